@@ -1,0 +1,57 @@
+#include "platform/memory.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+namespace device::memory {
+namespace {
+
+std::mutex g_injectorMutex;
+std::function<bool(std::size_t)> g_shouldFail;
+std::atomic<bool> g_injecting{false};
+
+bool injectedFailure(std::size_t bytes) {
+  if (!g_injecting.load(std::memory_order_acquire)) return false;
+  std::lock_guard lock(g_injectorMutex);
+  return g_shouldFail && g_shouldFail(bytes);
+}
+
+}  // namespace
+
+void* localAlloc(unsigned flags, std::size_t bytes) {
+  if (injectedFailure(bytes)) return nullptr;
+  // malloc(0) may return null; a zero-byte block is still a valid block here.
+  void* block = (flags & LMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
+  return block;
+}
+
+void localFree(void* block) { std::free(block); }
+
+void* heapAlloc(std::size_t bytes) {
+  if (injectedFailure(bytes)) return nullptr;
+  return std::malloc(bytes ? bytes : 1);
+}
+
+void* heapRealloc(void* block, std::size_t bytes) {
+  if (injectedFailure(bytes)) return nullptr;
+  return std::realloc(block, bytes ? bytes : 1);
+}
+
+void heapFree(void* block) { std::free(block); }
+
+ScopedAllocationFailure::ScopedAllocationFailure(std::function<bool(std::size_t)> shouldFail) {
+  std::lock_guard lock(g_injectorMutex);
+  g_shouldFail = std::move(shouldFail);
+  g_injecting.store(true, std::memory_order_release);
+}
+
+ScopedAllocationFailure::~ScopedAllocationFailure() {
+  std::lock_guard lock(g_injectorMutex);
+  g_injecting.store(false, std::memory_order_release);
+  g_shouldFail = nullptr;
+}
+
+}  // namespace device::memory

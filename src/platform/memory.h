@@ -1,0 +1,35 @@
+// Local and heap memory of the emulated device.
+//
+// Local blocks carry reply records and frame data between layers; heap blocks
+// hold longer-lived buffers. Both can be made to fail on demand so that tests
+// can walk every out-of-memory path.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace device::memory {
+
+// Flag for localAlloc: the block comes back zero-filled.
+inline constexpr unsigned LMEM_ZEROINIT = 0x40;
+
+// Returns null on failure (or when a failure is being injected).
+void* localAlloc(unsigned flags, std::size_t bytes);
+void localFree(void* block);  // null is allowed
+
+void* heapAlloc(std::size_t bytes);
+// A null block resizes from nothing. On failure the old block stays valid.
+void* heapRealloc(void* block, std::size_t bytes);
+void heapFree(void* block);  // null is allowed
+
+// While alive, every allocation for which `shouldFail(bytes)` is true fails.
+// Applies to all threads; one at a time.
+class ScopedAllocationFailure {
+ public:
+  explicit ScopedAllocationFailure(std::function<bool(std::size_t bytes)> shouldFail);
+  ~ScopedAllocationFailure();
+  ScopedAllocationFailure(const ScopedAllocationFailure&) = delete;
+  ScopedAllocationFailure& operator=(const ScopedAllocationFailure&) = delete;
+};
+
+}  // namespace device::memory

@@ -1,0 +1,6 @@
+// The program's resource table; installed into the device at start.
+#pragma once
+
+#include "platform/resources.h"
+
+const device::ResourceTable& ProgramResources();

@@ -1,0 +1,21 @@
+// Decoder of the run/literal token stream that compressed frame replies use.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace lumivue::client {
+
+// Compression unit in bytes for a depth value: depth / 8 truncated toward
+// zero, and at least 1.
+int compressionUnit(int depth);
+
+// Appends the expansion of `stream` to `out`. Each token is a big-endian signed
+// 16-bit count c: c > 0 is a run of c units of `unit` bytes, c <= 0 a literal of
+// -c bytes. Returns false (with `out` holding what decoded so far) when a token
+// is cut short or a count lies outside -4098..4096.
+bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit,
+                       std::vector<std::uint8_t>& out);
+
+}  // namespace lumivue::client
