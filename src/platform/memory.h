@@ -26,7 +26,10 @@ void heapFree(void* block);  // null is allowed
 // Applies to all threads; one at a time.
 class ScopedAllocationFailure {
  public:
+  enum class Pool { Any, Local, Heap };
   explicit ScopedAllocationFailure(std::function<bool(std::size_t bytes)> shouldFail);
+  // Only allocations from `pool` are considered.
+  ScopedAllocationFailure(Pool pool, std::function<bool(std::size_t bytes)> shouldFail);
   ~ScopedAllocationFailure();
   ScopedAllocationFailure(const ScopedAllocationFailure&) = delete;
   ScopedAllocationFailure& operator=(const ScopedAllocationFailure&) = delete;

@@ -1,5 +1,10 @@
 #include "platform/message_queue.h"
 
+#include <optional>
+#include <vector>
+
+#include "platform/window_lookup.h"
+
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -51,10 +56,13 @@ std::shared_ptr<ThreadQueue>& currentQueue() {
 struct WindowRecord {
   std::shared_ptr<ThreadQueue> queue;
   std::shared_ptr<const WindowProcedure> procedure;
+  std::optional<RECT> screenRect;
 };
 
 std::mutex g_windowsMutex;
 std::unordered_map<HWND, WindowRecord> g_windows;
+std::vector<HWND> g_zOrder;  // bottom first
+HWND g_foreground = nullptr;
 std::uintptr_t g_nextHandle = 0x10000;
 
 bool lookUp(HWND hwnd, WindowRecord& record) {
@@ -72,7 +80,7 @@ HWND createMessageWindow(WindowProcedure procedure) {
   // Handles are never reused, so a stale handle cannot reach a newer window.
   g_nextHandle += 0x10;
   auto hwnd = reinterpret_cast<HWND>(g_nextHandle);
-  g_windows[hwnd] = {currentQueue(), std::make_shared<const WindowProcedure>(std::move(procedure))};
+  g_windows[hwnd] = {currentQueue(), std::make_shared<const WindowProcedure>(std::move(procedure)), std::nullopt};
   return hwnd;
 }
 
@@ -84,6 +92,8 @@ void destroyWindow(HWND hwnd) {
     if (it == g_windows.end()) return;
     record = it->second;
     g_windows.erase(it);
+    std::erase(g_zOrder, hwnd);
+    if (g_foreground == hwnd) g_foreground = nullptr;
   }
   record.queue->dropFor(hwnd);
 }
@@ -123,6 +133,47 @@ LRESULT dispatchMessage(const Message& message) {
   WindowRecord record;
   if (message.hwnd == nullptr || !lookUp(message.hwnd, record)) return 0;
   return (*record.procedure)(message.hwnd, message.message, message.wParam, message.lParam);
+}
+
+bool setWindowScreenRect(HWND hwnd, const RECT& rect) {
+  std::lock_guard lock(g_windowsMutex);
+  auto it = g_windows.find(hwnd);
+  if (it == g_windows.end()) return false;
+  it->second.screenRect = rect;
+  std::erase(g_zOrder, hwnd);
+  g_zOrder.push_back(hwnd);
+  return true;
+}
+
+HWND windowFromPoint(POINT point) {
+  std::lock_guard lock(g_windowsMutex);
+  for (auto it = g_zOrder.rbegin(); it != g_zOrder.rend(); ++it) {
+    const RECT& r = *g_windows.at(*it).screenRect;
+    if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) return *it;
+  }
+  return nullptr;
+}
+
+bool screenToClient(HWND hwnd, POINT& point) {
+  std::lock_guard lock(g_windowsMutex);
+  auto it = g_windows.find(hwnd);
+  if (it == g_windows.end()) return false;
+  const RECT origin = it->second.screenRect.value_or(RECT{});
+  point.x -= origin.left;
+  point.y -= origin.top;
+  return true;
+}
+
+bool setForegroundWindow(HWND hwnd) {
+  std::lock_guard lock(g_windowsMutex);
+  if (!g_windows.contains(hwnd)) return false;
+  g_foreground = hwnd;
+  return true;
+}
+
+HWND foregroundWindow() {
+  std::lock_guard lock(g_windowsMutex);
+  return g_foreground;
 }
 
 }  // namespace device

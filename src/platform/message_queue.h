@@ -18,6 +18,8 @@ struct Message {
   UINT message = 0;
   WPARAM wParam = 0;
   LPARAM lParam = 0;
+
+  friend bool operator==(const Message&, const Message&) = default;
 };
 
 using WindowProcedure = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;

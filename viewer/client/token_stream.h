@@ -18,4 +18,10 @@ int compressionUnit(int depth);
 bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit,
                        std::vector<std::uint8_t>& out);
 
+// As above, and also returns false before `out` would grow by more than
+// `maxOutput` bytes: a run token of 4 bytes expands to as many as 16 KiB, so a
+// hostile stream must not be expanded without a bound.
+bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit,
+                       std::vector<std::uint8_t>& out, std::size_t maxOutput);
+
 }  // namespace lumivue::client

@@ -1,0 +1,204 @@
+#include "input/inject_input.h"
+
+#include <chrono>
+#include <cstring>
+
+#include "input/input_event.h"
+#include "platform/clipboard.h"
+#include "platform/input.h"
+#include "platform/memory.h"
+#include "platform/message_queue.h"
+#include "platform/text_conversion.h"
+#include "platform/thread.h"
+#include "platform/window_lookup.h"
+
+namespace {
+
+using namespace device::input;
+
+constexpr std::chrono::milliseconds kPause{100};
+
+constexpr std::uint32_t kMoveTo = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+constexpr std::uint32_t kDownAt = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
+constexpr std::uint32_t kUpAt = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
+
+void Key(std::uint8_t virtualKey, std::uint32_t flags) { keyEvent(virtualKey, 0, flags, 0); }
+void Mouse(std::uint32_t flags, std::int32_t x, std::int32_t y) { mouseEvent(flags, x, y, 0, 0); }
+
+void InjectKey(const InputEvent& event) {
+  const bool release = event.uMsg == WM_KEYUP || event.uMsg == WM_SYSKEYUP;
+  Key(static_cast<std::uint8_t>(event.wParam & 0xFF), release ? KEYEVENTF_KEYUP : 0);
+}
+
+void InjectPointer(const InputEvent& event) {
+  const std::int32_t x = event.x;
+  const std::int32_t y = event.y;
+  switch (event.uMsg) {
+    case WM_MOUSEMOVE:
+      Mouse(kMoveTo, x, y);
+      break;
+    case WM_LBUTTONDOWN:
+      Mouse(kMoveTo, x, y);
+      Mouse(kDownAt, x, y);
+      break;
+    case WM_LBUTTONUP:
+      Mouse(kUpAt, x, y);
+      break;
+    case WM_LBUTTONDBLCLK:
+      Mouse(kMoveTo, x, y);
+      Mouse(kDownAt, x, y);
+      Mouse(kUpAt, x, y);
+      device::sleepFor(kPause);
+      Mouse(kDownAt, x, y);
+      Mouse(kUpAt, x, y);
+      break;
+    case INPUT_TAP:
+      Mouse(kMoveTo, 0, 0);
+      Mouse(kDownAt, x, y);
+      Mouse(kUpAt, x, y);
+      break;
+    case INPUT_PRESS_DRAG:
+      Mouse(MOUSEEVENTF_MOVE, 0, 0);  // no movement: the button goes down where the pointer is
+      Mouse(MOUSEEVENTF_LEFTDOWN, 0, 0);
+      device::sleepFor(kPause);
+      Mouse(kMoveTo, x, y);
+      break;
+    default:
+      break;
+  }
+}
+
+// The character arrives as up to two bytes of the ANSI code page: the first in
+// bits 8-15, the second in bits 0-7. A lone byte sits in bits 0-7.
+void InjectCharacter(const InputEvent& event) {
+  const auto first = static_cast<char>((event.wParam >> 8) & 0xFF);
+  const auto second = static_cast<char>(event.wParam & 0xFF);
+  if (first == 0 && second == 0) return;
+
+  auto* text = static_cast<char16_t*>(device::memory::localAlloc(device::memory::LMEM_ZEROINIT, 2 * sizeof(char16_t)));
+  if (text == nullptr) return;
+  const char bytes[3] = {first != 0 ? first : second, first != 0 ? second : '\0', '\0'};
+  // On failure the zero-filled block stays empty text.
+  device::multiByteToWide(bytes, text, 2);
+
+  if (!device::clipboard::open(nullptr)) {
+    device::memory::localFree(text);
+    return;
+  }
+  device::clipboard::empty();
+  if (!device::clipboard::setData(device::clipboard::CF_UNICODETEXT, text)) device::memory::localFree(text);
+  device::clipboard::close();
+
+  Key(VK_CONTROL, 0);
+  Key(VK_V, 0);
+  Key(VK_V, KEYEVENTF_KEYUP);
+  Key(VK_CONTROL, KEYEVENTF_KEYUP);
+}
+
+// Client coordinates travel as the low 16 bits of each, x low and y high.
+LPARAM PackPoint(POINT point) {
+  const auto x = static_cast<std::uint32_t>(point.x) & 0xFFFF;
+  const auto y = static_cast<std::uint32_t>(point.y) & 0xFFFF;
+  return static_cast<LPARAM>(x | (y << 16));
+}
+
+struct WindowTarget {
+  HWND hwnd = nullptr;
+  LPARAM lParam = 0;
+};
+
+WindowTarget FindWindowAt(std::int32_t x, std::int32_t y) {
+  POINT point{x, y};
+  HWND hwnd = device::windowFromPoint(point);
+  if (hwnd == nullptr) return {};
+  device::screenToClient(hwnd, point);
+  return {hwnd, PackPoint(point)};
+}
+
+void InjectIntoWindow(const InputEvent& event) {
+  const WPARAM wParam = event.wParam;
+  auto post = [wParam](const WindowTarget& target, UINT message) {
+    device::postMessage(target.hwnd, message, wParam, target.lParam);
+  };
+  if (event.uMsg == INPUT_WND_DRAG) {
+    const WindowTarget down = FindWindowAt(event.ptDownX, event.ptDownY);
+    if (down.hwnd != nullptr) {
+      device::setForegroundWindow(down.hwnd);
+      post(down, WM_LBUTTONDOWN);
+    }
+    const WindowTarget move = FindWindowAt(event.x, event.y);
+    if (move.hwnd != nullptr) post(move, WM_MOUSEMOVE);
+    return;
+  }
+
+  const WindowTarget target = FindWindowAt(event.x, event.y);
+  if (target.hwnd == nullptr) return;
+  switch (event.uMsg) {
+    case INPUT_WND_MOVE:
+      post(target, WM_MOUSEMOVE);
+      break;
+    case INPUT_WND_DOWN:
+      device::setForegroundWindow(target.hwnd);
+      post(target, WM_LBUTTONDOWN);
+      break;
+    case INPUT_WND_UP:
+      post(target, WM_LBUTTONUP);
+      break;
+    case INPUT_WND_CLICK:
+      device::setForegroundWindow(target.hwnd);
+      post(target, WM_LBUTTONDOWN);
+      post(target, WM_LBUTTONUP);
+      break;
+    case INPUT_WND_DBLCLK:
+      device::setForegroundWindow(target.hwnd);
+      post(target, WM_LBUTTONDOWN);
+      post(target, WM_LBUTTONUP);
+      device::sleepFor(kPause);
+      post(target, WM_LBUTTONDBLCLK);
+      post(target, WM_LBUTTONUP);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int InjectInput(int requestLength, const std::uint8_t* request, int* replyLength, std::uint8_t** reply) {
+  *replyLength = 0;
+  *reply = nullptr;
+  InputEvent event;
+  if (requestLength < static_cast<int>(sizeof event)) return 0;
+  std::memcpy(&event, request, sizeof event);
+
+  switch (event.uMsg) {
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      InjectKey(event);
+      break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case INPUT_TAP:
+    case INPUT_PRESS_DRAG:
+      InjectPointer(event);
+      break;
+    case WM_IME_CHAR:
+      InjectCharacter(event);
+      break;
+    case INPUT_WND_MOVE:
+    case INPUT_WND_DOWN:
+    case INPUT_WND_UP:
+    case INPUT_WND_CLICK:
+    case INPUT_WND_DBLCLK:
+    case INPUT_WND_DRAG:
+      InjectIntoWindow(event);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}

@@ -1,0 +1,76 @@
+#include "net/server_thread.h"
+
+#include <chrono>
+
+#include "net/command_loop.h"
+#include "net/worker_state.h"
+#include "platform/device_config.h"
+#include "platform/message_queue.h"
+#include "platform/resources.h"
+#include "platform/socket.h"
+#include "platform/thread.h"
+#include "platform/wide_format.h"
+#include "res/resource_ids.h"
+
+namespace {
+
+// Short enough that a cleared g_bServerRunning is noticed well within the
+// dialog's 2000 ms wait for this thread.
+constexpr std::chrono::milliseconds kPollInterval{200};
+
+// As long as the system allows: viewers that come while one is served wait here.
+constexpr int kBacklog = 0x7FFFFFFF;
+
+void Report(LPARAM state) {
+  device::postMessage(g_hWndMain.load(), WM_WORKER_STATE, WORKER_LISTENER, state);
+}
+
+void ReportWaiting() {
+  char16_t text[STATUS_TEXT_CHARS];
+  device::loadString(IDS_WAITING, text, STATUS_TEXT_CHARS);
+  g_szStatus.Set(text);
+  Report(LISTEN_WAITING);
+}
+
+void ReportConnected(const device::net::Socket& viewer) {
+  char16_t format[STATUS_TEXT_CHARS];
+  device::loadString(IDS_CLIENT_CONNECTED, format, STATUS_TEXT_CHARS);
+  std::uint32_t address = 0;
+  if (viewer.peerAddress(address)) {
+    // Network byte order: the first byte in memory is the first number shown.
+    const auto* b = reinterpret_cast<const std::uint8_t*>(&address);
+    char16_t text[STATUS_TEXT_CHARS];
+    device::formatWide(text, STATUS_TEXT_CHARS, format, {b[0], b[1], b[2], b[3]});
+    g_szStatus.Set(text);
+  }
+  Report(LISTEN_CONNECTED);
+}
+
+void Serve(device::net::Socket& viewer) {
+  ReportConnected(viewer);
+  viewer.setNoDelay();
+  while (ServeCommand(viewer) != 0) {
+  }
+  viewer.close();
+  ReportWaiting();
+}
+
+}  // namespace
+
+std::uint32_t ServerThread(void* /*parameter*/) {
+  {
+    device::net::Socket listener = device::net::Socket::tcp();
+    if (listener.valid() && listener.bindAny(device::config().listenPort) && listener.listen(kBacklog)) {
+      ReportWaiting();
+      while (g_hWndMain.load() != nullptr && g_bServerRunning.load() != 0 && !device::currentThreadCancelled()) {
+        if (listener.waitReadable(kPollInterval) != 1) continue;
+        device::net::Socket viewer = listener.accept();
+        if (!viewer.valid()) continue;
+        Serve(viewer);
+      }
+    }
+  }
+  g_szStatus.Clear();
+  Report(LISTEN_STOPPED);
+  return 0;
+}

@@ -1,0 +1,9 @@
+// The listening worker: accepts one viewer at a time on the device's listen
+// port and serves it until it goes away, reporting each state to the main
+// window with WM_WORKER_STATE.
+#pragma once
+
+#include <cstdint>
+
+// Thread routine; the parameter is not used. Returns 0.
+std::uint32_t ServerThread(void* parameter);

@@ -1,0 +1,34 @@
+// The per-thread state through which a device thread is ended by force: a flag,
+// the sockets the thread may be blocked on, and a wake-up for its sleeps.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <unordered_set>
+
+namespace device {
+
+class CancellationState {
+ public:
+  bool cancelled() const;
+  // Sets the flag, shuts down every registered socket and wakes any sleep.
+  void cancel();
+  // A socket registered after cancel() is shut down at once.
+  void addSocket(int fd);
+  void removeSocket(int fd);
+  // False when cancelled before or during the sleep.
+  bool sleepFor(std::chrono::milliseconds duration);
+
+ private:
+  mutable std::mutex m_mutex;
+  std::condition_variable m_wake;
+  bool m_cancelled = false;
+  std::unordered_set<int> m_sockets;
+};
+
+// The calling thread's state; null on threads not started through device::Thread.
+CancellationState* currentCancellation();
+void setCurrentCancellation(CancellationState* state);
+
+}  // namespace device

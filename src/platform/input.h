@@ -1,0 +1,39 @@
+// Key and pointer injection into the device's input stream.
+//
+// Injected events go to the input sink: the window system in a running
+// device, a recorder in tests. Without a sink they are dropped, as on a device
+// whose display is not running.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace device::input {
+
+inline constexpr std::uint32_t KEYEVENTF_KEYUP = 0x0002;
+
+inline constexpr std::uint32_t MOUSEEVENTF_MOVE = 0x0001;
+inline constexpr std::uint32_t MOUSEEVENTF_LEFTDOWN = 0x0002;
+inline constexpr std::uint32_t MOUSEEVENTF_LEFTUP = 0x0004;
+inline constexpr std::uint32_t MOUSEEVENTF_ABSOLUTE = 0x8000;
+
+struct InjectedEvent {
+  enum class Kind { Key, Mouse };
+  Kind kind = Kind::Key;
+  std::uint32_t flags = 0;
+  std::uint8_t virtualKey = 0;  // keys
+  std::int32_t x = 0;           // mouse: absolute 0..65535 with MOUSEEVENTF_ABSOLUTE, else relative
+  std::int32_t y = 0;
+
+  friend bool operator==(const InjectedEvent&, const InjectedEvent&) = default;
+};
+
+void keyEvent(std::uint8_t virtualKey, std::uint8_t scanCode, std::uint32_t flags, std::uintptr_t extraInfo);
+void mouseEvent(std::uint32_t flags, std::int32_t x, std::int32_t y, std::uint32_t data, std::uintptr_t extraInfo);
+
+using InputSink = std::function<void(const InjectedEvent&)>;
+
+// Installs the consumer of injected events; returns the previous one.
+InputSink setInputSink(InputSink sink);
+
+}  // namespace device::input

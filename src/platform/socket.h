@@ -1,0 +1,62 @@
+// TCP over IPv4 for the device: a socket that closes itself, sends that never
+// raise SIGPIPE and loop until every byte is out, and blocking calls that a
+// forced end of the owning device thread interrupts.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+namespace device {
+class CancellationState;
+}
+
+namespace device::net {
+
+class Socket {
+ public:
+  Socket() = default;
+  ~Socket();
+  Socket(Socket&& other) noexcept;
+  Socket& operator=(Socket&& other) noexcept;
+  Socket(const Socket&) = delete;
+  Socket& operator=(const Socket&) = delete;
+
+  // A new TCP socket; invalid on failure.
+  static Socket tcp();
+  // Takes over a connected descriptor (the test harness uses socket pairs).
+  static Socket adopt(int fd);
+
+  bool valid() const { return m_fd >= 0; }
+  int descriptor() const { return m_fd; }
+
+  // Binds to every local address, with SO_REUSEADDR so that a restarted
+  // listener can bind at once. Port 0 picks a free port.
+  bool bindAny(std::uint16_t port);
+  bool listen(int backlog);
+  std::uint16_t localPort() const;
+  // 1 readable, 0 time-out, -1 failure.
+  int waitReadable(std::chrono::milliseconds timeout) const;
+  Socket accept();
+  // The peer's IPv4 address in network byte order; false when not IPv4.
+  bool peerAddress(std::uint32_t& address) const;
+  bool setNoDelay();
+  // Address and port in network byte order.
+  bool connect(std::uint32_t address, std::uint16_t port);
+
+  // As recv: bytes read, 0 when the peer closed, -1 on failure.
+  std::ptrdiff_t receive(void* buffer, std::size_t length);
+  // Reads exactly `length` bytes; false when the connection ends first.
+  bool receiveAll(void* buffer, std::size_t length);
+  // Sends every byte; false when the connection broke.
+  bool sendAll(const void* data, std::size_t length);
+
+  void close();
+
+ private:
+  explicit Socket(int fd);
+  int m_fd = -1;
+  CancellationState* m_owner = nullptr;  // the device thread that may end us by force
+};
+
+}  // namespace device::net
