@@ -38,7 +38,9 @@ class FramePipelineTest : public ::testing::Test {
     Reply out;
     out.result = GetScreenFrame(length, bytes, &replyLength, &reply);
     out.bytes.assign(reply, reply + (reply != nullptr ? replyLength : 0));
-    if (reply == nullptr) EXPECT_EQ(replyLength, 0);
+    if (reply == nullptr) {
+      EXPECT_EQ(replyLength, 0);
+    }
     device::memory::localFree(reply);
     return out;
   }

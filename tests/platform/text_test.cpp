@@ -9,7 +9,7 @@ namespace {
 
 TEST(WideFormatTest, FillsNumbersAndCutsToCapacity) {
   char16_t buffer[100];
-  EXPECT_EQ(device::formatWide(buffer, 100, u"Client %d.%d.%d.%d is connected", {192, 168, 0, 5}), 29);
+  EXPECT_EQ(device::formatWide(buffer, 100, u"Client %d.%d.%d.%d is connected", {192, 168, 0, 5}), 31);
   EXPECT_EQ(std::u16string(buffer), u"Client 192.168.0.5 is connected");
   char16_t small[8];
   EXPECT_EQ(device::formatWide(small, 8, u"%d%% of %d", {50, 1000}), 7);

@@ -1,0 +1,83 @@
+// The whole frame request as the server answers it: capture, XOR difference
+// against the stored frame, compression; with memcpy of the frame's bytes as
+// the yardstick.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "frame/frame_pipeline.h"
+#include "frame/frame_request.h"
+#include "platform/memory.h"
+#include "platform/screen.h"
+#include "screen_like.h"
+
+namespace {
+
+void PaintScreenLike(int width, int height, int bits) {
+  device::initScreen({width, height, bits});
+  const std::vector<std::uint32_t> colours = bench::ScreenLikeColours(width, height);
+  std::vector<device::Rgb> pixels(colours.size());
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    pixels[i] = {static_cast<std::uint8_t>(colours[i] >> 16), static_cast<std::uint8_t>(colours[i] >> 8),
+                 static_cast<std::uint8_t>(colours[i])};
+  }
+  device::screen().writePixels(0, 0, width, height, pixels.data());
+}
+
+int Request(const FrameRequest& request) {
+  std::uint8_t bytes[20];
+  std::memcpy(bytes, &request, sizeof bytes);
+  int length = 0;
+  std::uint8_t* reply = nullptr;
+  GetScreenFrame(20, bytes, &length, &reply);
+  device::memory::localFree(reply);
+  return length;
+}
+
+// args: width, height, bits per pixel, whether the screen changes between frames.
+void BM_CompressedDelta(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const int bits = static_cast<int>(state.range(2));
+  const bool changing = state.range(3) != 0;
+  PaintScreenLike(width, height, bits);
+  const FrameRequest delta{bits, 0, 1, 1, 0};
+  Request({bits, 0, 0, 0, 1});
+  std::uint8_t shade = 0;
+  std::int64_t replyBytes = 0;
+  for (auto _ : state) {
+    if (changing) {
+      // A window-sized area repaints between frames, as when a dialog changes.
+      state.PauseTiming();
+      device::screen().fillRect(width / 8, height / 4, width / 2, height / 4, shade, 128, 255 - shade);
+      shade = static_cast<std::uint8_t>(shade + 37);
+      state.ResumeTiming();
+    }
+    replyBytes += Request(delta);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(g_cbPrevFrame));
+  state.counters["reply_bytes"] = benchmark::Counter(static_cast<double>(replyBytes), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CompressedDelta)
+    ->Args({240, 320, 16, 0})
+    ->Args({240, 320, 16, 1})
+    ->Args({1920, 1080, 32, 0})
+    ->Args({1920, 1080, 32, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// The yardstick: memcpy of a frame of the same size.
+void BM_MemcpyFrame(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(state.range(0));
+  std::vector<std::uint8_t> from(bytes, 0x5A);
+  std::vector<std::uint8_t> to(bytes);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_MemcpyFrame)->Arg(153644)->Arg(8294444)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
