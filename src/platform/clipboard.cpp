@@ -10,6 +10,9 @@ namespace device::clipboard {
 namespace {
 
 struct State {
+  ~State() {
+    for (auto& [format, block] : blocks) device::memory::localFree(block);
+  }
   std::mutex mutex;
   bool isOpen = false;
   std::thread::id opener;

@@ -1,6 +1,8 @@
 #include "platform/memory.h"
 
 #include <atomic>
+#include <malloc.h>
+
 #include <cstdlib>
 #include <mutex>
 #include <utility>
@@ -21,6 +23,16 @@ bool injectedFailure(Pool pool, std::size_t bytes) {
   if (g_failingPool != Pool::Any && g_failingPool != pool) return false;
   return g_shouldFail && g_shouldFail(bytes);
 }
+
+// Frames are allocated and freed many times a second. Left to its defaults,
+// the C allocator maps each large block afresh and gives it back to the
+// kernel on free, so every frame pays for page faults; keep them in the heap.
+bool keepLargeBlocksInTheHeap() {
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+  return true;
+}
+const bool g_allocatorTuned = keepLargeBlocksInTheHeap();
 
 }  // namespace
 

@@ -1,0 +1,140 @@
+// Frame compression and colour reduction against memcpy of the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "frame/compress.h"
+#include "frame/convert.h"
+#include "platform/memory.h"
+#include "screen_like.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The screen at bitCount: desktop pixels or noise of the same length.
+enum Content { kScreen, kNoise };
+
+Bytes Frame(Content content, int width, int height, int bitCount) {
+  const Bytes screen = bench::ScreenLikePixels(width, height, bitCount, 1);
+  if (content == kNoise) return bench::NoiseBytes(screen.size(), 2);
+  return screen;
+}
+
+void BM_Memcpy(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(state.range(0) * state.range(1) * state.range(2) / 8);
+  const Bytes source = bench::NoiseBytes(bytes, 3);
+  Bytes target(bytes);
+  for (auto _ : state) {
+    std::memcpy(target.data(), source.data(), bytes);
+    benchmark::DoNotOptimize(target.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+
+void CompressBenchmark(benchmark::State& state, Content content) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const int bitCount = static_cast<int>(state.range(2));
+  const Bytes frame = Frame(content, width, height, bitCount);
+  Bytes output(2 * frame.size() + 3);
+  int written = 0;
+  for (auto _ : state) {
+    written = CompressFrame(frame.data(), static_cast<int>(frame.size()), output.data(), bitCount);
+    benchmark::DoNotOptimize(written);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(frame.size()));
+  state.counters["ratio"] = static_cast<double>(written) / static_cast<double>(frame.size());
+}
+
+void BM_CompressScreen(benchmark::State& state) { CompressBenchmark(state, kScreen); }
+void BM_CompressNoise(benchmark::State& state) { CompressBenchmark(state, kNoise); }
+
+// difference = a ^ b, a 64-bit word at a time as the frame store does it.
+void XorWords(const Bytes& a, const Bytes& b, Bytes& difference) {
+  std::size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    x ^= y;
+    std::memcpy(difference.data() + i, &x, 8);
+  }
+  for (; i < a.size(); ++i) difference[i] = static_cast<std::uint8_t>(a[i] ^ b[i]);
+}
+
+// What a frame request with difference and compression costs: XOR the new
+// frame with the stored one, then compress the difference. Between the two
+// frames a band of rows (a few lines of text) has changed.
+void BM_XorAndCompressScreen(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0));
+  const int height = static_cast<int>(state.range(1));
+  const int bitCount = static_cast<int>(state.range(2));
+  const Bytes previous = bench::ScreenLikePixels(width, height, bitCount, 1);
+  const Bytes other = bench::ScreenLikePixels(width, height, bitCount, 2);
+  Bytes current = previous;
+  const std::size_t stride = previous.size() / static_cast<std::size_t>(height);
+  const auto band = static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(height / 3));
+  std::copy(other.begin() + band, other.begin() + band + static_cast<std::ptrdiff_t>(stride * 40), current.begin() + band);
+  Bytes difference(current.size());
+  Bytes output(2 * current.size() + 3);
+  int written = 0;
+  for (auto _ : state) {
+    XorWords(current, previous, difference);
+    written = CompressFrame(difference.data(), static_cast<int>(difference.size()), output.data(), bitCount);
+    benchmark::DoNotOptimize(written);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(current.size()));
+  state.counters["ratio"] = static_cast<double>(written) / static_cast<double>(current.size());
+}
+
+template <typename Convert>
+void ConvertBenchmark(benchmark::State& state, Convert convert) {
+  const auto width = static_cast<unsigned>(state.range(0));
+  const auto height = static_cast<unsigned>(state.range(1));
+  const Bytes pixels = bench::ScreenLikePixels(static_cast<int>(width), static_cast<int>(height), 24, 1);
+  for (auto _ : state) {
+    std::uint8_t* frame = convert(pixels.data(), width, height);
+    benchmark::DoNotOptimize(frame);
+    device::memory::localFree(frame);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * width * height);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(pixels.size()));
+}
+
+void BM_ConvertTo8Bit(benchmark::State& state) { ConvertBenchmark(state, ConvertTo8Bit); }
+void BM_ConvertTo4BitSixteenColours(benchmark::State& state) {
+  ConvertBenchmark(state, [](const std::uint8_t* p, unsigned w, unsigned h) { return ConvertTo4Bit(p, w, h, 16); });
+}
+void BM_ConvertTo4BitFourColours(benchmark::State& state) {
+  ConvertBenchmark(state, [](const std::uint8_t* p, unsigned w, unsigned h) { return ConvertTo4Bit(p, w, h, 4); });
+}
+void BM_ConvertTo1Bit(benchmark::State& state) { ConvertBenchmark(state, ConvertTo1Bit); }
+
+// Width, height, bits per pixel.
+void CompressSizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"width", "height", "bits"})->Args({240, 320, 16})->Args({1920, 1080, 32});
+}
+void ConvertSizes(benchmark::internal::Benchmark* b) { b->ArgNames({"width", "height"})->Args({240, 320})->Args({1920, 1080}); }
+void CopySizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"width", "height", "bits"})->Args({240, 320, 16})->Args({240, 320, 24})->Args({1920, 1080, 24})->Args({1920, 1080, 32});
+}
+
+}  // namespace
+
+BENCHMARK(BM_Memcpy)->Apply(CopySizes);
+BENCHMARK(BM_CompressScreen)->Apply(CompressSizes);
+BENCHMARK(BM_CompressNoise)->Apply(CompressSizes);
+BENCHMARK(BM_XorAndCompressScreen)->Apply(CompressSizes);
+BENCHMARK(BM_ConvertTo8Bit)->Apply(ConvertSizes);
+BENCHMARK(BM_ConvertTo4BitSixteenColours)->Apply(ConvertSizes);
+BENCHMARK(BM_ConvertTo4BitFourColours)->Apply(ConvertSizes);
+BENCHMARK(BM_ConvertTo1Bit)->Apply(ConvertSizes);
