@@ -1,179 +1,191 @@
 #include "platform/message_queue.h"
 
-#include <optional>
-#include <vector>
+#include <chrono>
 
-#include "platform/window_lookup.h"
-
-#include <condition_variable>
-#include <deque>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
+#include "platform/window_input.h"
+#include "platform/window_system.h"
+#include "platform/window_table.h"
 
 namespace device {
-namespace {
+namespace detail {
 
-class ThreadQueue {
- public:
-  void post(const Message& message) {
+void ThreadQueue::post(const Message& message) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_posted.push_back(message);
+  }
+  m_ready.notify_all();
+}
+
+void ThreadQueue::send(const std::shared_ptr<SentMessage>& sent) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_sent.push_back(sent);
+  }
+  m_ready.notify_all();
+}
+
+void ThreadQueue::requestPaint() {
+  {
+    std::lock_guard lock(m_mutex);
+    m_paintRequested = true;
+  }
+  m_ready.notify_all();
+}
+
+void ThreadQueue::dropFor(HWND hwnd) {
+  std::lock_guard lock(m_mutex);
+  std::erase_if(m_posted, [hwnd](const Message& m) { return m.hwnd == hwnd; });
+}
+
+void ThreadQueue::runSentMessages() {
+  for (;;) {
+    std::shared_ptr<SentMessage> sent;
     {
       std::lock_guard lock(m_mutex);
-      m_messages.push_back(message);
+      if (m_sent.empty()) return;
+      sent = m_sent.front();
+      m_sent.pop_front();
     }
-    m_ready.notify_one();
+    const LRESULT result = dispatchMessage(sent->message);
+    sent->sender->complete(sent, result);
   }
+}
 
-  bool take(Message& message, std::chrono::milliseconds timeout, bool wait_forever) {
+void ThreadQueue::complete(const std::shared_ptr<SentMessage>& sent, LRESULT result) {
+  {
+    std::lock_guard lock(m_mutex);
+    sent->result = result;
+    sent->done = true;
+  }
+  m_ready.notify_all();
+}
+
+bool ThreadQueue::wait(Message& message, long long timeoutMs, bool& timedOut) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  timedOut = false;
+  for (;;) {
+    runSentMessages();
     std::unique_lock lock(m_mutex);
-    auto ready = [this] { return !m_messages.empty(); };
-    if (wait_forever) {
-      m_ready.wait(lock, ready);
-    } else if (!m_ready.wait_for(lock, timeout, ready)) {
+    if (!m_sent.empty()) continue;
+    if (!m_posted.empty()) {
+      message = m_posted.front();
+      m_posted.pop_front();
+      return true;
+    }
+    if (m_paintRequested) {
+      m_paintRequested = false;
       return false;
     }
-    message = m_messages.front();
-    m_messages.pop_front();
-    return true;
+    auto ready = [this] { return !m_sent.empty() || !m_posted.empty() || m_paintRequested; };
+    if (timeoutMs < 0) {
+      m_ready.wait(lock, ready);
+    } else if (!m_ready.wait_until(lock, deadline, ready)) {
+      timedOut = true;
+      return false;
+    }
   }
+}
 
-  void dropFor(HWND hwnd) {
-    std::lock_guard lock(m_mutex);
-    std::erase_if(m_messages, [hwnd](const Message& m) { return m.hwnd == hwnd; });
+void ThreadQueue::waitFor(const std::shared_ptr<SentMessage>& sent) {
+  for (;;) {
+    runSentMessages();
+    std::unique_lock lock(m_mutex);
+    if (sent->done) return;
+    m_ready.wait_for(lock, std::chrono::milliseconds(10), [&] { return sent->done || !m_sent.empty(); });
+    if (sent->done) return;
   }
+}
 
- private:
-  std::mutex m_mutex;
-  std::condition_variable m_ready;
-  std::deque<Message> m_messages;
-};
-
-std::shared_ptr<ThreadQueue>& currentQueue() {
+std::shared_ptr<ThreadQueue> currentQueue() {
   thread_local std::shared_ptr<ThreadQueue> queue = std::make_shared<ThreadQueue>();
   return queue;
 }
 
-struct WindowRecord {
-  std::shared_ptr<ThreadQueue> queue;
-  std::shared_ptr<const WindowProcedure> procedure;
-  std::optional<RECT> screenRect;
-};
+void paintWindows();
 
-std::mutex g_windowsMutex;
-std::unordered_map<HWND, WindowRecord> g_windows;
-std::vector<HWND> g_zOrder;  // bottom first
-HWND g_foreground = nullptr;
-std::uintptr_t g_nextHandle = 0x10000;
-
-bool lookUp(HWND hwnd, WindowRecord& record) {
-  std::lock_guard lock(g_windowsMutex);
-  auto it = g_windows.find(hwnd);
-  if (it == g_windows.end()) return false;
-  record = it->second;
-  return true;
-}
-
-}  // namespace
+}  // namespace detail
 
 HWND createMessageWindow(WindowProcedure procedure) {
-  std::lock_guard lock(g_windowsMutex);
-  // Handles are never reused, so a stale handle cannot reach a newer window.
-  g_nextHandle += 0x10;
-  auto hwnd = reinterpret_cast<HWND>(g_nextHandle);
-  g_windows[hwnd] = {currentQueue(), std::make_shared<const WindowProcedure>(std::move(procedure)), std::nullopt};
-  return hwnd;
-}
-
-void destroyWindow(HWND hwnd) {
-  WindowRecord record;
-  {
-    std::lock_guard lock(g_windowsMutex);
-    auto it = g_windows.find(hwnd);
-    if (it == g_windows.end()) return;
-    record = it->second;
-    g_windows.erase(it);
-    std::erase(g_zOrder, hwnd);
-    if (g_foreground == hwnd) g_foreground = nullptr;
-  }
-  record.queue->dropFor(hwnd);
-}
-
-bool isWindow(HWND hwnd) {
-  std::lock_guard lock(g_windowsMutex);
-  return g_windows.contains(hwnd);
+  CreateWindowParams params;
+  params.procedure = std::move(procedure);
+  return createWindow(params);
 }
 
 bool postMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  WindowRecord record;
-  if (!lookUp(hwnd, record)) return false;
-  record.queue->post({hwnd, message, wParam, lParam});
+  std::shared_ptr<const WindowProcedure> procedure;
+  std::shared_ptr<detail::ThreadQueue> queue;
+  if (!detail::procedureOf(hwnd, procedure, queue)) return false;
+  queue->post({hwnd, message, wParam, lParam});
   return true;
 }
 
-void postQuitMessage(int exitCode) { currentQueue()->post({nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0}); }
+LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  std::shared_ptr<const WindowProcedure> procedure;
+  std::shared_ptr<detail::ThreadQueue> queue;
+  if (!detail::procedureOf(hwnd, procedure, queue)) return 0;
+  const std::shared_ptr<detail::ThreadQueue> own = detail::currentQueue();
+  if (queue == own) return (*procedure)(hwnd, message, wParam, lParam);
+  // The target runs the message on its own thread and wakes us through our
+  // own queue; meanwhile we run what others send to us, so two threads
+  // sending to each other do not deadlock.
+  auto sent = std::make_shared<detail::SentMessage>();
+  sent->message = {hwnd, message, wParam, lParam};
+  sent->sender = own;
+  queue->send(sent);
+  own->waitFor(sent);
+  return sent->result;
+}
+
+void postQuitMessage(int exitCode) { detail::currentQueue()->post({nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0}); }
 
 bool postQuitMessageTo(HWND hwnd, int exitCode) {
-  WindowRecord record;
-  if (!lookUp(hwnd, record)) return false;
-  record.queue->post({nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0});
+  std::shared_ptr<const WindowProcedure> procedure;
+  std::shared_ptr<detail::ThreadQueue> queue;
+  if (!detail::procedureOf(hwnd, procedure, queue)) return false;
+  queue->post({nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0});
   return true;
 }
 
 bool getMessage(Message& message) {
-  currentQueue()->take(message, {}, true);
-  return message.message != WM_QUIT;
+  bool timedOut = false;
+  for (;;) {
+    if (!detail::currentQueue()->wait(message, -1, timedOut)) {
+      detail::paintWindows();
+    } else if (detail::isInputMessage(message)) {
+      detail::routeInput(detail::inputEventOf(message));
+    } else {
+      return message.message != WM_QUIT;
+    }
+  }
 }
 
 bool getMessageFor(Message& message, std::chrono::milliseconds timeout, bool& gotOne) {
-  gotOne = currentQueue()->take(message, timeout, false);
-  return !gotOne || message.message != WM_QUIT;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    bool timedOut = false;
+    if (detail::currentQueue()->wait(message, left.count() < 0 ? 0 : left.count(), timedOut)) {
+      if (detail::isInputMessage(message)) {
+        detail::routeInput(detail::inputEventOf(message));
+        continue;
+      }
+      gotOne = true;
+      return message.message != WM_QUIT;
+    }
+    if (timedOut) {
+      gotOne = false;
+      return true;
+    }
+    detail::paintWindows();
+  }
 }
 
 LRESULT dispatchMessage(const Message& message) {
-  WindowRecord record;
-  if (message.hwnd == nullptr || !lookUp(message.hwnd, record)) return 0;
-  return (*record.procedure)(message.hwnd, message.message, message.wParam, message.lParam);
-}
-
-bool setWindowScreenRect(HWND hwnd, const RECT& rect) {
-  std::lock_guard lock(g_windowsMutex);
-  auto it = g_windows.find(hwnd);
-  if (it == g_windows.end()) return false;
-  it->second.screenRect = rect;
-  std::erase(g_zOrder, hwnd);
-  g_zOrder.push_back(hwnd);
-  return true;
-}
-
-HWND windowFromPoint(POINT point) {
-  std::lock_guard lock(g_windowsMutex);
-  for (auto it = g_zOrder.rbegin(); it != g_zOrder.rend(); ++it) {
-    const RECT& r = *g_windows.at(*it).screenRect;
-    if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom) return *it;
-  }
-  return nullptr;
-}
-
-bool screenToClient(HWND hwnd, POINT& point) {
-  std::lock_guard lock(g_windowsMutex);
-  auto it = g_windows.find(hwnd);
-  if (it == g_windows.end()) return false;
-  const RECT origin = it->second.screenRect.value_or(RECT{});
-  point.x -= origin.left;
-  point.y -= origin.top;
-  return true;
-}
-
-bool setForegroundWindow(HWND hwnd) {
-  std::lock_guard lock(g_windowsMutex);
-  if (!g_windows.contains(hwnd)) return false;
-  g_foreground = hwnd;
-  return true;
-}
-
-HWND foregroundWindow() {
-  std::lock_guard lock(g_windowsMutex);
-  return g_foreground;
+  std::shared_ptr<const WindowProcedure> procedure;
+  std::shared_ptr<detail::ThreadQueue> queue;
+  if (message.hwnd == nullptr || !detail::procedureOf(message.hwnd, procedure, queue)) return 0;
+  return (*procedure)(message.hwnd, message.message, message.wParam, message.lParam);
 }
 
 }  // namespace device

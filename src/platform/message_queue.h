@@ -24,13 +24,16 @@ struct Message {
 
 using WindowProcedure = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 
-// A window without a place on the screen, owned by the calling thread, that
-// only receives messages.
+// A hidden top-level window, owned by the calling thread, that only receives messages.
 HWND createMessageWindow(WindowProcedure procedure);
-// Pending posted messages for the window are dropped with it.
+// Destroys the window and its children (WM_DESTROY to each); pending posted
+// messages for them are dropped.
 void destroyWindow(HWND hwnd);
 bool isWindow(HWND hwnd);
 
+// Runs the window's procedure on the window's thread and returns its result;
+// from another thread, waits for it. 0 when the window is gone.
+LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues the message for the window's thread. False when the window is gone.
 bool postMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Queues WM_QUIT for the calling thread.

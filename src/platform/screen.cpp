@@ -35,6 +35,7 @@ void Screen::reset(const ScreenMode& requested) {
   m_width.store(mode.width, std::memory_order_relaxed);
   m_height.store(mode.height, std::memory_order_relaxed);
   m_bitsPerPixel.store(mode.bitsPerPixel, std::memory_order_relaxed);
+  bumpGeneration();
 }
 
 const std::array<PaletteEntry, 256>& Screen::systemPalette() const { return paletteDeviceColours(); }
@@ -85,6 +86,7 @@ void Screen::fillRect(int x, int y, int w, int h, std::uint8_t red, std::uint8_t
   // Encode the colour once, then repeat its bytes.
   std::uint8_t encoded[4] = {};
   store(encoded, packRgb(red, green, blue));
+  bumpGeneration();
   for (int row = span.y0; row < span.y1; ++row) {
     std::uint8_t* at = pixels.row(row) + static_cast<std::ptrdiff_t>(span.x0) * bytes;
     for (int column = span.x0; column < span.x1; ++column, at += bytes) std::memcpy(at, encoded, static_cast<std::size_t>(bytes));
@@ -100,6 +102,7 @@ void Screen::writePixels(int x, int y, int w, int h, const Rgb* source) {
   const Span span = clip(x, y, w, h);
   const gdi::PixelView pixels = view();
   const int bytes = bytesPerPixel(pixels.bitCount);
+  if (span.x0 < span.x1 && span.y0 < span.y1) bumpGeneration();
   for (int row = span.y0; row < span.y1; ++row) {
     const Rgb* from = source + static_cast<std::ptrdiff_t>(row - y) * w + (span.x0 - x);
     std::uint8_t* at = pixels.row(row) + static_cast<std::ptrdiff_t>(span.x0) * bytes;
@@ -129,6 +132,7 @@ gdi::PixelView Screen::lockPixels(gdi::Access access) {
 
 void Screen::unlockPixels(gdi::Access access) {
   if (access == gdi::Access::write) {
+    bumpGeneration();  // the blitter wrote through the view
     m_mutex.unlock();
   } else {
     m_mutex.unlock_shared();

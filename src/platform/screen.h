@@ -73,6 +73,11 @@ class Screen final : public gdi::Surface {
   // top bits, palette indexes looked up. Black outside the screen.
   Rgb pixel(int x, int y) const;
 
+  // Counts the writes to the pixels (a reset too), so a viewer can tell
+  // cheaply whether the screen changed. Read under the screen's lock it
+  // belongs to exactly the pixels seen.
+  std::uint64_t generation() const { return m_generation.load(std::memory_order_acquire); }
+
   gdi::PixelView lockPixels(gdi::Access access) override;
   void unlockPixels(gdi::Access access) override;
 
@@ -83,11 +88,13 @@ class Screen final : public gdi::Surface {
   Span clip(int x, int y, int width, int height) const;
   void store(std::uint8_t* at, std::uint32_t rgb);
   gdi::PixelView view() const;
+  void bumpGeneration() { m_generation.fetch_add(1, std::memory_order_release); }
 
   mutable std::shared_mutex m_mutex;
   std::atomic<int> m_width{0};
   std::atomic<int> m_height{0};
   std::atomic<int> m_bitsPerPixel{0};
+  std::atomic<std::uint64_t> m_generation{0};  // bumped only under the exclusive lock
   std::vector<std::uint8_t> m_pixels;
   std::array<RgbQuad, 256> m_paletteQuads{};
   NearestColourCache m_nearest;  // written only under the exclusive lock

@@ -5,13 +5,11 @@
 
 namespace device {
 
-// Places the window's client area on the screen (screen coordinates). Windows
-// without a place are never found at a point.
-bool setWindowScreenRect(HWND hwnd, const RECT& rect);
-// The topmost window that contains the point; later placed windows lie on top.
+// The deepest visible window that contains the point (screen coordinates).
 HWND windowFromPoint(POINT point);
 // Turns a screen point into the window's client coordinates.
 bool screenToClient(HWND hwnd, POINT& point);
+// Makes the window's top-level window the active one, on top of the others.
 bool setForegroundWindow(HWND hwnd);
 HWND foregroundWindow();
 

@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/message_queue.h"
 #include "platform/window_lookup.h"
+#include "platform/window_system.h"
 
 namespace {
 
@@ -149,15 +150,24 @@ class WindowRoadTest : public InjectInputTest {
       m_posted.push_back({hwnd, m, w, l});
       return 0;
     };
-    m_left = device::createMessageWindow(record);
-    m_right = device::createMessageWindow(record);
-    device::setWindowScreenRect(m_left, {0, 30, 120, 320});
-    device::setWindowScreenRect(m_right, {120, 30, 240, 320});
+    m_left = Place(record, {0, 30, 120, 320});
+    m_right = Place(record, {120, 30, 240, 320});
   }
   void TearDown() override {
     device::destroyWindow(m_left);
     device::destroyWindow(m_right);
     InjectInputTest::TearDown();
+  }
+  static HWND Place(device::WindowProcedure procedure, RECT rect) {
+    device::CreateWindowParams params;
+    params.procedure = [procedure](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      // Creation and activation messages are not part of what the road posts.
+      if (m == WM_CREATE || m == WM_ACTIVATE || m == WM_DESTROY) return 0;
+      return procedure(h, m, w, l);
+    };
+    params.style = WS_VISIBLE;
+    params.rect = rect;
+    return device::createWindow(params);
   }
   std::vector<device::Message> Drain() {
     m_posted.clear();

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/message_queue.h"
-#include "platform/window_lookup.h"
 
 namespace {
 
@@ -20,6 +19,7 @@ TEST(MessageQueueTest, PostsFromAWorkerArriveInOrderOnTheOwningThread) {
   const auto owner = std::this_thread::get_id();
   bool wrongThread = false;
   HWND window = device::createMessageWindow([&](HWND, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m != WM_USER + 20) return 0;
     wrongThread |= std::this_thread::get_id() != owner;
     received.push_back({m, w, l});
     return 0;
@@ -48,23 +48,6 @@ TEST(MessageQueueTest, GetMessageForGivesUpAfterItsTimeOut) {
   bool gotOne = true;
   EXPECT_TRUE(device::getMessageFor(message, std::chrono::milliseconds(20), gotOne));
   EXPECT_FALSE(gotOne);
-}
-
-TEST(WindowLookupTest, TopmostPlacedWindowWinsAndClientPointsAreRelative) {
-  auto noop = [](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; };
-  HWND below = device::createMessageWindow(noop);
-  HWND above = device::createMessageWindow(noop);
-  HWND unplaced = device::createMessageWindow(noop);
-  device::setWindowScreenRect(below, {0, 0, 240, 320});
-  device::setWindowScreenRect(above, {100, 100, 140, 120});
-  EXPECT_EQ(device::windowFromPoint({120, 110}), above);
-  EXPECT_EQ(device::windowFromPoint({10, 10}), below);
-  EXPECT_EQ(device::windowFromPoint({240, 10}), nullptr);  // right edge is outside
-  POINT point{120, 110};
-  ASSERT_TRUE(device::screenToClient(above, point));
-  EXPECT_EQ(point.x, 20);
-  EXPECT_EQ(point.y, 10);
-  for (HWND w : {below, above, unplaced}) device::destroyWindow(w);
 }
 
 }  // namespace
