@@ -1,0 +1,3 @@
+#include "platform/afx/afx_object.h"
+
+const CRuntimeClass CObject::classCObject = {"CObject", nullptr};

@@ -1,0 +1,40 @@
+// The root of the framework's classes, and run-time class information.
+#pragma once
+
+struct CRuntimeClass {
+  const char* m_lpszClassName;
+  const CRuntimeClass* m_pBaseClass;  // null for CObject
+
+  bool IsDerivedFrom(const CRuntimeClass* base) const {
+    for (const CRuntimeClass* c = this; c != nullptr; c = c->m_pBaseClass) {
+      if (c == base) return true;
+    }
+    return false;
+  }
+};
+
+class CObject {
+ public:
+  static const CRuntimeClass classCObject;
+
+  virtual ~CObject() = default;
+  virtual const CRuntimeClass* GetRuntimeClass() const { return &classCObject; }
+  bool IsKindOf(const CRuntimeClass* runtimeClass) const { return GetRuntimeClass()->IsDerivedFrom(runtimeClass); }
+
+ protected:
+  CObject() = default;
+  CObject(const CObject&) = default;
+  CObject& operator=(const CObject&) = default;
+};
+
+#define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
+
+// In the class body: gives the class run-time information of its own.
+#define DECLARE_DYNAMIC(class_name)                    \
+ public:                                               \
+  static const CRuntimeClass class##class_name;        \
+  const CRuntimeClass* GetRuntimeClass() const override { return &class##class_name; }
+
+// In one source file: names the class and its base.
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
+  const CRuntimeClass class_name::class##class_name = {#class_name, RUNTIME_CLASS(base_class_name)};

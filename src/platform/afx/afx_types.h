@@ -1,0 +1,15 @@
+// The value types of the class framework, in the manner its programs are written.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window_types.h"
+
+using BOOL = int;
+inline constexpr BOOL TRUE = 1;
+inline constexpr BOOL FALSE = 0;
+using BYTE = std::uint8_t;
+using DWORD = std::uint32_t;
+using INT_PTR = std::intptr_t;
+using TCHAR = char16_t;
+using LPCTSTR = const char16_t*;
