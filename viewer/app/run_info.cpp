@@ -1,0 +1,13 @@
+#include "app/run_info.h"
+
+#include "client/connection.h"
+
+namespace lumivue::viewer {
+
+void runInfo(const InfoCommand& command, std::ostream& out) {
+  client::Connection connection = client::Connection::open(command.target);
+  const client::ScreenInfo info = connection.screenInfo();
+  out << info.width << 'x' << info.height << " at " << info.bitsPerPixel << " bits per pixel\n";
+}
+
+}  // namespace lumivue::viewer
