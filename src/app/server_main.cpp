@@ -9,6 +9,7 @@
 #include "net/server_thread.h"
 #include "net/worker_state.h"
 #include "platform/desktop.h"
+#include "platform/display_window.h"
 #include "platform/device_options.h"
 #include "platform/message_queue.h"
 #include "platform/screen.h"
@@ -80,6 +81,19 @@ int main(int argc, char** argv) {
   g_hWndMain.store(window);
   std::thread signalWatcher = WatchForStopSignals(window);
 
+  std::unique_ptr<device::DisplayWindow> display;
+  if (options->window) {
+    display = device::DisplayWindow::open();
+    if (!display) {
+      std::cerr << "lumivue-server: cannot open the device window\n";
+      exitCode = 1;
+      device::postQuitMessage(1);
+    } else {
+      // Closing the device window switches the device off.
+      display->onClose([window] { device::postQuitMessageTo(window, 0); });
+    }
+  }
+
   g_bServerRunning.store(1);
   std::unique_ptr<device::Thread> server = device::Thread::start(ServerThread, nullptr);
   if (server) server->setPriority(device::THREAD_PRIORITY_LOWEST);
@@ -96,6 +110,7 @@ int main(int argc, char** argv) {
     pthread_kill(signalWatcher.native_handle(), SIGTERM);
     signalWatcher.join();
   }
+  display.reset();
   device::destroyWindow(window);
   return exitCode;
 }
