@@ -17,5 +17,5 @@ if command -v clang++ >/dev/null; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DLUMIVUE_FUZZ=ON -DLUMIVUE_BENCH=OFF
   cmake --build build-fuzz --target fuzz_command_loop
-  build-fuzz/fuzz_command_loop -max_total_time=60 -max_len=4096 -rss_limit_mb=2048
+  build-fuzz/fuzz_command_loop -max_total_time=60 -max_len=4096 -rss_limit_mb=2048 -artifact_prefix=build-fuzz/
 fi

@@ -24,7 +24,7 @@ TEST(CompressionUnit, FromDepth) {
     int unit;
   };
   for (const Case c : {Case{1, 1}, Case{4, 1}, Case{8, 1}, Case{16, 2}, Case{24, 3}, Case{32, 4}, Case{2, 1},
-                       Case{-24, 1}, Case{-8, 1}, Case{0, 1}}) {
+                       Case{-24, 1}, Case{-8, 1}, Case{0, 1}, Case{40, 4}, Case{97, 4}}) {
     EXPECT_EQ(compressionUnit(c.depth), c.unit) << c.depth;
   }
 }

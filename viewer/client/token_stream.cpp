@@ -1,13 +1,12 @@
 #include "client/token_stream.h"
 
+#include <algorithm>
+
 #include <limits>
 
 namespace lumivue::client {
 
-int compressionUnit(int depth) {
-  const int unit = depth / 8;
-  return unit < 1 ? 1 : unit;
-}
+int compressionUnit(int depth) { return std::clamp(depth / 8, 1, 4); }
 
 bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit,
                        std::vector<std::uint8_t>& out) {

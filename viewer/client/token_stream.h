@@ -8,7 +8,7 @@
 namespace lumivue::client {
 
 // Compression unit in bytes for a depth value: depth / 8 truncated toward
-// zero, and at least 1.
+// zero, kept within 1..4 as the device's compressor keeps it.
 int compressionUnit(int depth);
 
 // Appends the expansion of `stream` to `out`. Each token is a big-endian signed
