@@ -1,0 +1,61 @@
+#include "platform/controls/control_paint.h"
+
+#include <algorithm>
+
+#include "platform/controls/control_colours.h"
+#include "platform/window_paint.h"
+
+namespace device::controls {
+
+void paintWindow(HWND hwnd, const std::function<void(gdi::Canvas&)>& draw) {
+  const PaintTarget target = beginPaint(hwnd);
+  if (target.surface == nullptr) return;
+  gdi::Canvas canvas(*target.surface, target.origin, target.clip);
+  draw(canvas);
+}
+
+ClipScope::ClipScope(gdi::Canvas& canvas, const RECT& rect) : m_canvas(canvas), m_saved(canvas.clip()) {
+  const POINT o = canvas.origin();
+  m_canvas.setClip({std::max(m_saved.left, rect.left + o.x), std::max(m_saved.top, rect.top + o.y),
+                    std::min(m_saved.right, rect.right + o.x), std::min(m_saved.bottom, rect.bottom + o.y)});
+}
+
+ClipScope::~ClipScope() { m_canvas.setClip(m_saved); }
+
+RECT inset(const RECT& rect, int by) { return {rect.left + by, rect.top + by, rect.right - by, rect.bottom - by}; }
+
+RECT offset(const RECT& rect, int dx, int dy) {
+  return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
+}
+
+bool contains(const RECT& rect, POINT point) {
+  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
+}
+
+void drawBevel(gdi::Canvas& canvas, const RECT& rect, bool sunken) {
+  canvas.fillRect(rect, colours::kButtonFace);
+  if (sunken) {
+    canvas.frameRect(rect, colours::kShadow);
+    return;
+  }
+  const int l = rect.left, t = rect.top, r = rect.right - 1, b = rect.bottom - 1;
+  canvas.drawLine({l, b}, {l, t}, colours::kLight);
+  canvas.drawLine({l, t}, {r, t}, colours::kLight);
+  canvas.drawLine({l, b}, {r + 1, b}, colours::kDarkShadow);
+  canvas.drawLine({r, t}, {r, b}, colours::kDarkShadow);
+  canvas.drawLine({l + 1, b - 1}, {r, b - 1}, colours::kShadow);
+  canvas.drawLine({r - 1, t + 1}, {r - 1, b - 1}, colours::kShadow);
+}
+
+void drawArrow(gdi::Canvas& canvas, const RECT& rect, ArrowDirection direction, gdi::COLORREF colour) {
+  // Rows of 7, 5, 3 and 1 pixels, widest at the base.
+  constexpr int kRows = 4;
+  const int centreX = (rect.left + rect.right) / 2;
+  const int top = (rect.top + rect.bottom - kRows) / 2;
+  for (int row = 0; row < kRows; ++row) {
+    const int half = direction == ArrowDirection::Down ? kRows - 1 - row : row;
+    canvas.fillRect({centreX - half, top + row, centreX + half + 1, top + row + 1}, colour);
+  }
+}
+
+}  // namespace device::controls

@@ -1,0 +1,314 @@
+#include "platform/controls/edit_control.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "platform/clipboard.h"
+#include "platform/controls/control_colours.h"
+#include "platform/controls/control_messages.h"
+#include "platform/controls/control_paint.h"
+#include "platform/controls/edit_text.h"
+#include "platform/controls/message_text.h"
+#include "platform/controls/notify_parent.h"
+#include "platform/font.h"
+#include "platform/window_system.h"
+
+namespace device::controls {
+namespace {
+
+constexpr int kMargin = 2;
+
+bool hasStyle(HWND hwnd, UINT style) { return (windowStyle(hwnd) & style) != 0; }
+const gdi::Font& font() { return gdi::Font::system(); }
+int widthOf(std::u16string_view text) { return font().textWidth(text); }
+int heightOf(const RECT& r) { return r.bottom - r.top; }
+
+}  // namespace
+
+std::u16string EditControl::text(HWND hwnd) const { return windowText(owner(hwnd)); }
+
+EditControl::Range EditControl::selection(std::size_t length) {
+  m_anchor = std::min(m_anchor, length);
+  m_caret = std::min(m_caret, length);
+  return {std::min(m_anchor, m_caret), std::max(m_anchor, m_caret)};
+}
+
+void EditControl::placeCaret(HWND hwnd, std::size_t anchor, std::size_t caret) {
+  m_anchor = anchor;
+  m_caret = caret;
+  invalidateWindow(hwnd);
+}
+
+LRESULT EditControl::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_KEYDOWN:
+      onKey(hwnd, static_cast<UINT>(wParam));
+      return 0;
+    case WM_CHAR:
+      onChar(hwnd, static_cast<char16_t>(wParam));
+      return 0;
+    case WM_PASTE:
+      paste(hwnd);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      onPress(hwnd, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (m_dragging) {
+        const std::u16string t = text(hwnd);
+        const int x = GET_X_LPARAM(lParam) - textArea(hwnd).left + m_scroll;
+        placeCaret(hwnd, m_anchor, stopNearest(t, x, font()));
+      }
+      return 0;
+    case WM_LBUTTONUP:
+      if (m_dragging) {
+        m_dragging = false;
+        releaseCapture();
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      m_dragging = false;
+      return 0;
+    case WM_SETFOCUS:
+      invalidateWindow(hwnd);
+      notifyParent(hwnd, EN_SETFOCUS);
+      return 0;
+    case WM_KILLFOCUS:
+      invalidateWindow(hwnd);
+      notifyParent(hwnd, EN_KILLFOCUS);
+      return 0;
+    case WM_ENABLE:
+      invalidateWindow(hwnd);
+      return 0;
+    case EM_GETSEL:
+      return getSelection(hwnd, wParam, lParam);
+    case EM_SETSEL:
+      setSelection(hwnd, wParam, lParam);
+      return 0;
+    case EM_LIMITTEXT:
+      m_limit = wParam == 0 ? kDefaultLimit : static_cast<std::size_t>(wParam);
+      return 0;
+    case EM_SETREADONLY: {
+      const UINT style = windowStyle(hwnd);
+      setWindowStyle(hwnd, wParam != 0 ? style | ES_READONLY : style & ~ES_READONLY);
+      return 1;
+    }
+    case WM_SETTEXT:
+      setText(hwnd, lParam);
+      return 1;
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+      return defWindowProc(owner(hwnd), message, wParam, lParam);
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_PAINT:
+      paint(hwnd);
+      return 0;
+    default:
+      return defWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+void EditControl::onKey(HWND hwnd, UINT key) {
+  if (hasStyle(hwnd, ES_MULTILINE)) {
+    if (key == VK_UP || key == VK_DOWN) scrollLines(hwnd, key == VK_UP ? -1 : 1);
+    return;
+  }
+  const std::u16string t = text(hwnd);
+  const Range sel = selection(t.size());
+  switch (key) {
+    case VK_LEFT: {
+      // A selection collapses to its edge; otherwise the caret steps.
+      const std::size_t to = sel.start != sel.end ? sel.start : previousStop(t, m_caret);
+      placeCaret(hwnd, to, to);
+      break;
+    }
+    case VK_RIGHT: {
+      const std::size_t to = sel.start != sel.end ? sel.end : nextStop(t, m_caret);
+      placeCaret(hwnd, to, to);
+      break;
+    }
+    case VK_HOME:
+      placeCaret(hwnd, 0, 0);
+      break;
+    case VK_END:
+      placeCaret(hwnd, t.size(), t.size());
+      break;
+    case VK_DELETE:
+      removeNextTo(hwnd, false);
+      break;
+    default:
+      break;
+  }
+}
+
+void EditControl::onChar(HWND hwnd, char16_t character) {
+  if (hasStyle(hwnd, ES_MULTILINE)) return;
+  if (character == u'\b') {
+    removeNextTo(hwnd, true);
+  } else if (character == kPasteCharacter) {
+    paste(hwnd);
+  } else if (character >= 0x20 && character != 0x7F) {
+    replaceSelection(hwnd, std::u16string_view(&character, 1));
+  }
+}
+
+void EditControl::onPress(HWND hwnd, LPARAM lParam) {
+  setFocus(hwnd);
+  if (hasStyle(hwnd, ES_MULTILINE)) return;
+  const std::u16string t = text(hwnd);
+  selection(t.size());
+  const int x = GET_X_LPARAM(lParam) - textArea(hwnd).left + m_scroll;
+  const std::size_t at = stopNearest(t, x, font());
+  placeCaret(hwnd, at, at);
+  m_dragging = true;
+  setCapture(hwnd);
+}
+
+void EditControl::scrollLines(HWND hwnd, int by) {
+  const int lines = static_cast<int>(splitLines(text(hwnd)).size());
+  const int visible = std::max(1, heightOf(textArea(hwnd)) / font().height());
+  const int first = std::clamp(m_firstLine + by, 0, std::max(0, lines - visible));
+  if (std::exchange(m_firstLine, first) != first) invalidateWindow(hwnd);
+}
+
+void EditControl::paste(HWND hwnd) {
+  if (hasStyle(hwnd, ES_MULTILINE | ES_READONLY) || !clipboard::open(hwnd)) return;
+  std::u16string pasted;
+  if (const auto* data = static_cast<const char16_t*>(clipboard::data(clipboard::CF_UNICODETEXT))) pasted = data;
+  clipboard::close();
+  replaceSelection(hwnd, firstLine(pasted));
+}
+
+void EditControl::replaceSelection(HWND hwnd, std::u16string_view insert) {
+  if (hasStyle(hwnd, ES_READONLY)) return;
+  const std::u16string t = text(hwnd);
+  const Range sel = selection(t.size());
+  const std::size_t kept = t.size() - (sel.end - sel.start);
+  const std::size_t room = m_limit > kept ? m_limit - kept : 0;
+  insert = insert.substr(0, std::min(insert.size(), room));
+  if (insert.empty() && sel.start == sel.end) return;
+  std::u16string changed = t.substr(0, sel.start);
+  changed += insert;
+  changed += t.substr(sel.end);
+  // Without automatic scrolling the text must fit, caret included.
+  const RECT area = textArea(hwnd);
+  if (!hasStyle(hwnd, ES_AUTOHSCROLL) && widthOf(changed) >= area.right - area.left) return;
+  commit(hwnd, changed, sel.start + insert.size());
+}
+
+void EditControl::removeNextTo(HWND hwnd, bool before) {
+  if (hasStyle(hwnd, ES_READONLY)) return;
+  const std::u16string t = text(hwnd);
+  const Range sel = selection(t.size());
+  if (sel.start != sel.end) {
+    replaceSelection(hwnd, {});
+    return;
+  }
+  const std::size_t from = before ? previousStop(t, m_caret) : m_caret;
+  const std::size_t to = before ? m_caret : nextStop(t, m_caret);
+  if (from == to) return;
+  commit(hwnd, t.substr(0, from) + t.substr(to), from);
+}
+
+void EditControl::commit(HWND hwnd, const std::u16string& changed, std::size_t caret) {
+  setWindowText(owner(hwnd), changed);
+  placeCaret(hwnd, caret, caret);
+  notifyParent(hwnd, EN_CHANGE);
+}
+
+LRESULT EditControl::getSelection(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  const Range sel = selection(text(hwnd).size());
+  if (auto* start = reinterpret_cast<std::uint32_t*>(wParam)) *start = static_cast<std::uint32_t>(sel.start);
+  if (auto* end = reinterpret_cast<std::uint32_t*>(lParam)) *end = static_cast<std::uint32_t>(sel.end);
+  const auto low = std::min<std::size_t>(sel.start, 0xFFFF), high = std::min<std::size_t>(sel.end, 0xFFFF);
+  return static_cast<LRESULT>(low | (high << 16));
+}
+
+// Start -1 drops the selection, keeping the caret; end -1 means the text's end.
+void EditControl::setSelection(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  const std::size_t length = text(hwnd).size();
+  selection(length);
+  const auto start = static_cast<std::intptr_t>(wParam);
+  if (start == -1) {
+    placeCaret(hwnd, m_caret, m_caret);
+    return;
+  }
+  auto clamp = [length](std::intptr_t at) { return at < 0 ? length : std::min(static_cast<std::size_t>(at), length); };
+  placeCaret(hwnd, clamp(start), clamp(lParam));
+}
+
+void EditControl::setText(HWND hwnd, LPARAM lParam) {
+  setWindowText(owner(hwnd), textOf(lParam));
+  m_scroll = 0;
+  m_firstLine = 0;
+  placeCaret(hwnd, 0, 0);
+}
+
+RECT EditControl::textArea(HWND hwnd) const {
+  const int border = hasStyle(hwnd, WS_BORDER) ? 1 : 0;
+  const RECT client = clientRect(hwnd);
+  const int vertical = border + (hasStyle(hwnd, ES_MULTILINE) ? 1 : 0);
+  return {client.left + border + kMargin, client.top + vertical, client.right - border - kMargin,
+          client.bottom - vertical};
+}
+
+// Scrolls just far enough that the caret's column is in view, and no
+// further than the text needs.
+int EditControl::scrollFor(HWND hwnd, const std::u16string& t) {
+  if (!hasStyle(hwnd, ES_AUTOHSCROLL)) {
+    m_scroll = 0;
+    return 0;
+  }
+  const RECT area = textArea(hwnd);
+  const int width = std::max(1, area.right - area.left);
+  const int caretX = widthOf(std::u16string_view(t).substr(0, m_caret));
+  if (caretX < m_scroll) m_scroll = caretX;
+  if (caretX - m_scroll > width - 1) m_scroll = caretX - width + 1;
+  m_scroll = std::clamp(m_scroll, 0, std::max(0, widthOf(t) + 1 - width));
+  return m_scroll;
+}
+
+void EditControl::paint(HWND hwnd) {
+  paintWindow(hwnd, [this, hwnd](gdi::Canvas& canvas) {
+    const RECT client = clientRect(hwnd);
+    canvas.fillRect(client, colours::kWindow);
+    if (hasStyle(hwnd, WS_BORDER)) canvas.frameRect(client, colours::kFrame);
+    const RECT area = textArea(hwnd);
+    ClipScope clip(canvas, area);
+    const std::u16string t = text(hwnd);
+    const gdi::COLORREF ink = isWindowEnabled(hwnd) ? colours::kText : colours::kGrayText;
+    constexpr unsigned kFormat = gdi::DT_SINGLELINE | gdi::DT_NOPREFIX | gdi::DT_NOCLIP;
+    const int lineHeight = font().height();
+
+    if (hasStyle(hwnd, ES_MULTILINE)) {
+      const auto lines = splitLines(t);
+      int y = area.top;
+      for (std::size_t i = static_cast<std::size_t>(m_firstLine); i < lines.size() && y < area.bottom;
+           ++i, y += lineHeight) {
+        canvas.drawText(lines[i], {area.left, y, area.right, y + lineHeight}, kFormat, ink, font());
+      }
+      return;
+    }
+
+    const Range sel = selection(t.size());
+    const int x0 = area.left - scrollFor(hwnd, t);
+    const int y0 = area.top + (heightOf(area) - lineHeight) / 2;
+    auto xAt = [&t, x0](std::size_t at) { return x0 + widthOf(std::u16string_view(t).substr(0, at)); };
+    canvas.drawText(t, {x0, y0, xAt(t.size()), y0 + lineHeight}, kFormat, ink, font());
+    if (focusWindow() != hwnd) return;
+    if (sel.start != sel.end) {
+      const RECT band{xAt(sel.start), y0, xAt(sel.end), y0 + lineHeight};
+      ClipScope inBand(canvas, band);
+      canvas.fillRect(band, colours::kHighlight);
+      canvas.drawText(std::u16string_view(t).substr(sel.start, sel.end - sel.start), band, kFormat,
+                      colours::kHighlightText, font());
+    }
+    const int caretX = xAt(m_caret);
+    canvas.fillRect({caretX, y0, caretX + 1, y0 + lineHeight}, colours::kText);
+  });
+}
+
+}  // namespace device::controls

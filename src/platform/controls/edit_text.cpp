@@ -1,0 +1,60 @@
+#include "platform/controls/edit_text.h"
+
+#include "platform/utf16_code_points.h"
+
+namespace device::controls {
+namespace {
+
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+std::size_t previousStop(std::u16string_view text, std::size_t at) {
+  if (at == 0) return 0;
+  if (at > text.size()) return text.size();
+  --at;
+  if (at > 0 && isLowSurrogate(text[at]) && isHighSurrogate(text[at - 1])) --at;
+  return at;
+}
+
+std::size_t nextStop(std::u16string_view text, std::size_t at) {
+  if (at >= text.size()) return text.size();
+  std::size_t next = at;
+  gdi::nextCodePoint(text, next);
+  return next;
+}
+
+std::size_t stopNearest(std::u16string_view text, int x, const gdi::Font& font) {
+  std::size_t at = 0;
+  int left = 0;
+  while (at < text.size()) {
+    std::size_t next = at;
+    const int advance = font.glyph(gdi::nextCodePoint(text, next)).advance;
+    // Past the middle of a character the stop after it is nearer.
+    if (x < left + (advance + 1) / 2) return at;
+    left += advance;
+    at = next;
+  }
+  return at;
+}
+
+std::vector<std::u16string_view> splitLines(std::u16string_view text) {
+  std::vector<std::u16string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\r' && text[i] != u'\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  lines.push_back(text.substr(start));
+  return lines;
+}
+
+std::u16string_view firstLine(std::u16string_view text) {
+  const std::size_t end = text.find_first_of(u"\r\n");
+  return end == std::u16string_view::npos ? text : text.substr(0, end);
+}
+
+}  // namespace device::controls
