@@ -75,7 +75,7 @@ void routeMouse(const input::InjectedEvent& event) {
                          std::abs(p.position.x - p.lastDownAt.x) <= kDoubleClickDistance &&
                          std::abs(p.position.y - p.lastDownAt.y) <= kDoubleClickDistance;
       HWND top = topLevelOf(target);
-      if (top != activeWindow()) setActiveWindow(top);
+      if (top != activeWindow() && (windowExStyle(top) & WS_EX_NOACTIVATE) == 0) setActiveWindow(top);
       postMouse(target, twice ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, p.position, true);
       // A third press starts a new pair.
       p.lastDownWindow = twice ? nullptr : target;

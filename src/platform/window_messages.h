@@ -45,6 +45,10 @@ inline constexpr UINT WS_SYSMENU = 0x00080000;
 inline constexpr UINT WS_GROUP = 0x00020000;
 inline constexpr UINT WS_TABSTOP = 0x00010000;
 
+// A top-level window that a tap does not make active (drop-down lists, the
+// on-screen keyboard): the window the user works in keeps the activation.
+inline constexpr UINT WS_EX_NOACTIVATE = 0x08000000;
+
 // Key state bits of mouse messages' wParam.
 inline constexpr WPARAM MK_LBUTTON = 0x0001;
 inline constexpr WPARAM MK_SHIFT = 0x0004;

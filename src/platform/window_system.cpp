@@ -262,10 +262,18 @@ RECT clientRect(HWND hwnd) {
 }
 
 void moveWindow(HWND hwnd, const RECT& rect) {
-  withWindow(hwnd, [&rect](Window& w) {
+  RECT before{};
+  const bool exists = withWindow(hwnd, [&](Window& w) {
+    before = w.rect;
     w.rect = rect;
-    return 0;
-  });
+    return true;
+  }, false);
+  if (!exists) return;
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  if (width != before.right - before.left || height != before.bottom - before.top) {
+    sendMessage(hwnd, WM_SIZE, 0, MAKELPARAM_POINT(width, height));
+  }
   detail::requestRepaint();
 }
 
@@ -371,9 +379,15 @@ HWND focusWindow() {
 }
 
 HWND setCapture(HWND hwnd) {
-  WindowTable& table = detail::windowTable();
-  std::lock_guard lock(table.mutex);
-  return std::exchange(table.capture, hwnd);
+  HWND previous = nullptr;
+  {
+    WindowTable& table = detail::windowTable();
+    std::lock_guard lock(table.mutex);
+    previous = std::exchange(table.capture, hwnd);
+  }
+  // The window that loses the capture hears of it, as on a release.
+  if (previous != nullptr && previous != hwnd) sendMessage(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+  return previous;
 }
 
 void releaseCapture() {

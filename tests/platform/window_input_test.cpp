@@ -114,6 +114,20 @@ TEST_F(WindowInputTest, DisabledWindowAndItsChildrenIgnoreTheStylus) {
   EXPECT_TRUE(Pump().empty());
 }
 
+TEST_F(WindowInputTest, TappingANonActivatingPopupLeavesTheActiveWindow) {
+  device::setActiveWindow(m_top);
+  device::CreateWindowParams params;
+  params.rect = {0, 100, 100, 150};
+  params.style = WS_POPUP | WS_VISIBLE;
+  params.exStyle = WS_EX_NOACTIVATE;
+  params.procedure = [](HWND h, UINT m, WPARAM w, LPARAM l) { return device::defWindowProc(h, m, w, l); };
+  HWND popup = device::createWindow(params);
+  Tap(10, 110, in::MOUSEEVENTF_LEFTDOWN);
+  Pump();
+  EXPECT_EQ(device::activeWindow(), m_top);
+  device::destroyWindow(popup);
+}
+
 TEST_F(WindowInputTest, KeysGoToTheFocusWithTheirCharacters) {
   device::setFocus(m_other);
   in::keyEvent(0x10, 0, 0, 0);                       // shift down

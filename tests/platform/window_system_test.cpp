@@ -160,6 +160,18 @@ TEST_F(WindowSystemTest, PaintingComposesBottomToTopOverTheDesktop) {
   EXPECT_GT(device::screen().pixel(70, 70).red, 150);
 }
 
+TEST_F(WindowSystemTest, CaptureTakenAwayAndResizingAreAnnounced) {
+  HWND a = Make({0, 0, 10, 10});
+  HWND b = Make({20, 0, 30, 10});
+  device::setCapture(a);
+  m_seen.clear();
+  device::setCapture(b);
+  device::moveWindow(b, {25, 0, 35, 10});  // moved, same size: no WM_SIZE
+  device::moveWindow(b, {25, 0, 45, 30});
+  device::releaseCapture();
+  EXPECT_EQ(m_seen, (std::vector<Seen>{{a, WM_CAPTURECHANGED}, {b, WM_SIZE}, {b, WM_CAPTURECHANGED}}));
+}
+
 TEST_F(WindowSystemTest, IdleScreenIsNotTouched) {
   Make({0, 0, 50, 50});
   device::updateScreen();

@@ -248,6 +248,7 @@ void ComboBox::drop(bool byUser) {
   if (byUser) notifyParent(m_hwnd, CBN_DROPDOWN);
   CreateWindowParams list;
   list.style = WS_POPUP | WS_VISIBLE | WS_BORDER;
+  list.exStyle = WS_EX_NOACTIVATE;
   list.parent = m_hwnd;
   list.procedure = [weak = weak_from_this()](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
     if (auto combo = weak.lock()) return combo->onListMessage(h, m, w, l);
