@@ -1,0 +1,42 @@
+// A window as the framework's programs see it: an object bound to a window
+// handle, whose messages go through its message map first.
+#pragma once
+
+#include "platform/afx/afx_message_map.h"
+#include "platform/afx/afx_string.h"
+
+class CDataExchange;
+
+class CWnd : public CCmdTarget {
+ public:
+  HWND m_hWnd = nullptr;
+
+  CWnd() = default;
+  ~CWnd() override;
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  // Binds an existing window to this object without taking over its messages.
+  bool Attach(HWND hwnd);
+  HWND Detach();
+
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+  void GetWindowText(CString& text) const;
+  void SetWindowText(LPCTSTR text);
+  BOOL EnableWindow(BOOL enable = TRUE);
+  BOOL IsWindowEnabled() const;
+  BOOL ShowWindow(int command);
+  BOOL IsWindowVisible() const;
+  HWND GetDlgItem(int id) const;
+  void SetDlgItemText(int id, LPCTSTR text);
+  void Invalidate();
+
+  // Routes a message of the window to the message map; true when a handler ran.
+  bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+  virtual void DoDataExchange(CDataExchange* pDX);
+  // Copies between the controls and the members: TRUE from the controls.
+  BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+};
