@@ -1,0 +1,48 @@
+#include "platform/dialogs/dialog_frame.h"
+
+#include "platform/window_messages.h"
+
+namespace device::dialogs {
+
+FrameKind frameKindOf(UINT style, UINT exStyle) {
+  if ((exStyle & WS_EX_CAPTIONOKBTN) != 0) return FrameKind::shell;
+  if ((style & WS_CAPTION) == WS_CAPTION) return FrameKind::captioned;
+  return FrameKind::plain;
+}
+
+int captionHeight(FrameKind kind) {
+  switch (kind) {
+    case FrameKind::shell:
+      return kShellBarHeight;
+    case FrameKind::captioned:
+      return kCaptionBarHeight;
+    case FrameKind::plain:
+      break;
+  }
+  return 0;
+}
+
+POINT contentOrigin(FrameKind kind) { return {0, captionHeight(kind)}; }
+
+RECT okButtonRect(FrameKind kind, int width) {
+  if (kind != FrameKind::shell) return {};
+  constexpr int kWidth = 28, kMargin = 4;
+  return {width - kMargin - kWidth, kMargin, width - kMargin, kShellBarHeight - kMargin};
+}
+
+RECT menuBarRect(FrameKind kind, int width, int height) {
+  if (kind != FrameKind::shell) return {};
+  return {0, height - kShellBarHeight, width, height};
+}
+
+RECT dialogWindowRect(const DialogTemplate& dialog, DialogBaseUnits base, int screenWidth, int screenHeight) {
+  const FrameKind kind = frameKindOf(dialog.style, dialog.exStyle);
+  if (kind == FrameKind::shell) return {0, 0, screenWidth, screenHeight};
+  const int width = dialogUnitsToPixelsX(dialog.cx, base);
+  const int height = dialogUnitsToPixelsY(dialog.cy, base) + captionHeight(kind);
+  POINT at{dialogUnitsToPixelsX(dialog.x, base), dialogUnitsToPixelsY(dialog.y, base)};
+  if ((dialog.style & DS_CENTER) != 0) at = {(screenWidth - width) / 2, (screenHeight - height) / 2};
+  return {at.x, at.y, at.x + width, at.y + height};
+}
+
+}  // namespace device::dialogs

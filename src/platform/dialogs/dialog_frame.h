@@ -1,0 +1,47 @@
+// The frame a dialog's window draws around its template's area.
+//
+// The shell's dialogs (WS_EX_CAPTIONOKBTN) fill the screen: the top bar
+// with the caption and the "ok" button, the template's area, and the
+// shell's menu bar at the bottom. The bars are painted by the dialog's own
+// window rather than being windows of their own, so that disabling a dialog
+// disables its "ok" button too and a tap on a bar never moves activation.
+// Other dialogs with WS_CAPTION get a caption bar and a border; the rest are
+// just the template's area.
+#pragma once
+
+#include <string_view>
+
+#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/dialog_units.h"
+#include "platform/window_types.h"
+
+namespace device::gdi {
+class Canvas;
+}
+
+namespace device::dialogs {
+
+enum class FrameKind { plain, captioned, shell };
+
+FrameKind frameKindOf(UINT style, UINT exStyle);
+
+inline constexpr int kShellBarHeight = 26;  // the top bar and the menu bar
+inline constexpr int kCaptionBarHeight = 18;
+
+int captionHeight(FrameKind kind);
+// Where the template's (0, 0) lies in the dialog's client area.
+POINT contentOrigin(FrameKind kind);
+// Client coordinates of a window `width` x `height`; empty rectangles when
+// the frame has no such part.
+RECT okButtonRect(FrameKind kind, int width);
+RECT menuBarRect(FrameKind kind, int width, int height);
+
+// The window's rectangle on a screen `screenWidth` x `screenHeight`: the
+// whole screen for the shell's dialogs; otherwise the template's rectangle
+// (centred with DS_CENTER) made taller by the caption bar.
+RECT dialogWindowRect(const DialogTemplate& dialog, DialogBaseUnits base, int screenWidth, int screenHeight);
+
+// White background, bars and border, for a client area `width` x `height`.
+void paintDialogFrame(gdi::Canvas& canvas, FrameKind kind, int width, int height, std::u16string_view caption);
+
+}  // namespace device::dialogs

@@ -1,0 +1,12 @@
+#include "platform/dialogs/dialog_units.h"
+
+#include "platform/font.h"
+
+namespace device::dialogs {
+
+DialogBaseUnits systemBaseUnits() {
+  const gdi::Font& font = gdi::Font::system();
+  return {font.averageCharWidth(), font.height()};
+}
+
+}  // namespace device::dialogs
