@@ -8,11 +8,40 @@
 
 namespace device {
 namespace detail {
+namespace {
+
+// The messages go to their windows' queues; those of this thread's windows
+// go first in line.
+void deliverInput(const std::vector<Message>& messages) {
+  std::vector<Message> own;
+  const std::shared_ptr<ThreadQueue> here = currentQueue();
+  for (const Message& m : messages) {
+    std::shared_ptr<const WindowProcedure> procedure;
+    std::shared_ptr<ThreadQueue> queue;
+    if (!procedureOf(m.hwnd, procedure, queue)) continue;
+    if (queue == here) {
+      own.push_back(m);
+    } else {
+      queue->post(m);
+    }
+  }
+  if (!own.empty()) here->postFirst(own);
+}
+
+}  // namespace
 
 void ThreadQueue::post(const Message& message) {
   {
     std::lock_guard lock(m_mutex);
     m_posted.push_back(message);
+  }
+  m_ready.notify_all();
+}
+
+void ThreadQueue::postFirst(const std::vector<Message>& messages) {
+  {
+    std::lock_guard lock(m_mutex);
+    m_posted.insert(m_posted.begin(), messages.begin(), messages.end());
   }
   m_ready.notify_all();
 }
@@ -153,7 +182,7 @@ bool getMessage(Message& message) {
     if (!detail::currentQueue()->wait(message, -1, timedOut)) {
       detail::paintWindows();
     } else if (detail::isInputMessage(message)) {
-      detail::routeInput(detail::inputEventOf(message));
+      detail::deliverInput(detail::routeInput(detail::inputEventOf(message)));
     } else {
       return message.message != WM_QUIT;
     }
@@ -167,7 +196,7 @@ bool getMessageFor(Message& message, std::chrono::milliseconds timeout, bool& go
     bool timedOut = false;
     if (detail::currentQueue()->wait(message, left.count() < 0 ? 0 : left.count(), timedOut)) {
       if (detail::isInputMessage(message)) {
-        detail::routeInput(detail::inputEventOf(message));
+        detail::deliverInput(detail::routeInput(detail::inputEventOf(message)));
         continue;
       }
       gotOne = true;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/key_translation.h"
 #include "platform/screen.h"
@@ -34,6 +36,18 @@ PointerState& pointer() {
   return state;
 }
 
+// The window messages one input event turns into. They are handed out before
+// anything queued after the event, so the next key or tap is routed only
+// once these have been handled (a Tab moves the focus before the next key).
+std::vector<Message>& generated() {
+  thread_local std::vector<Message> messages;
+  return messages;
+}
+
+void deliver(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
+  generated().push_back({target, message, wParam, lParam});
+}
+
 bool enabledWithAncestors(HWND hwnd) {
   for (HWND w = hwnd; w != nullptr; w = parentOf(w)) {
     if (!isWindowEnabled(w)) return false;
@@ -50,7 +64,7 @@ int toPixel(std::int32_t absolute, int size) {
 void postMouse(HWND target, UINT message, POINT screenPoint, bool buttonDown) {
   POINT client = screenPoint;
   screenToClient(target, client);
-  postMessage(target, message, buttonDown ? MK_LBUTTON : 0, MAKELPARAM_POINT(client.x, client.y));
+  deliver(target, message, buttonDown ? MK_LBUTTON : 0, MAKELPARAM_POINT(client.x, client.y));
 }
 
 void routeMouse(const input::InjectedEvent& event) {
@@ -99,10 +113,10 @@ void routeKey(const input::InjectedEvent& event) {
   HWND target = focusWindow();
   if (target == nullptr) target = activeWindow();
   if (target == nullptr || !enabledWithAncestors(target)) return;
-  postMessage(target, release ? WM_KEYUP : WM_KEYDOWN, event.virtualKey, 0);
+  deliver(target, release ? WM_KEYUP : WM_KEYDOWN, event.virtualKey, 0);
   if (!release) {
     const char16_t character = characterForKey(event.virtualKey, p.shift, p.control);
-    if (character != 0) postMessage(target, WM_CHAR, character, 0);
+    if (character != 0) deliver(target, WM_CHAR, character, 0);
   }
 }
 
@@ -112,12 +126,14 @@ POINT pointerPosition() { return pointer().position; }
 
 namespace detail {
 
-void routeInput(const input::InjectedEvent& event) {
+std::vector<Message> routeInput(const input::InjectedEvent& event) {
+  generated().clear();
   if (event.kind == input::InjectedEvent::Kind::Mouse) {
     routeMouse(event);
   } else {
     routeKey(event);
   }
+  return std::exchange(generated(), {});
 }
 
 Message inputMessage(const input::InjectedEvent& event) {

@@ -5,14 +5,18 @@
 #include "platform/input.h"
 #include "platform/message_queue.h"
 
+#include <vector>
+
 namespace device {
 
 // The pointer position in screen pixels.
 POINT pointerPosition();
 
 namespace detail {
-// Runs on the owning thread for each event taken off its queue.
-void routeInput(const input::InjectedEvent& event);
+// Runs on the owning thread for each event taken off its queue; returns the
+// window messages the event becomes, in order, to be handled before anything
+// queued after it.
+std::vector<Message> routeInput(const input::InjectedEvent& event);
 // Packs an event into a queued message and back.
 Message inputMessage(const input::InjectedEvent& event);
 bool isInputMessage(const Message& message);

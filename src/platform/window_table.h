@@ -28,6 +28,8 @@ struct SentMessage {
 class ThreadQueue {
  public:
   void post(const Message& message);
+  // Puts messages at the head of the posted queue, keeping their order.
+  void postFirst(const std::vector<Message>& messages);
   void send(const std::shared_ptr<SentMessage>& sent);
   void requestPaint();
   void dropFor(HWND hwnd);

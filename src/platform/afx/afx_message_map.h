@@ -40,6 +40,8 @@ struct AFX_MSGMAP {
 };
 
 class CCmdTarget : public CObject {
+  DECLARE_DYNAMIC(CCmdTarget)
+
  public:
   // Runs the handler the message maps name for the message, if any.
   bool DispatchMapped(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -56,7 +58,7 @@ class CCmdTarget : public CObject {
 #define BEGIN_MESSAGE_MAP(theClass, baseClass)                                    \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
   const AFX_MSGMAP* theClass::GetThisMessageMap() {                               \
-    using ThisClass = theClass;                                                   \
+    using ThisClass [[maybe_unused]] = theClass;                                  \
     using TheBaseClass = baseClass;                                               \
     static const AFX_MSGMAP_ENTRY entries[] = {
 #define END_MESSAGE_MAP()                                                   \

@@ -5,6 +5,8 @@
 #include "platform/afx/afx_data_exchange.h"
 #include "platform/window_system.h"
 
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
 CWnd::~CWnd() = default;
 
 bool CWnd::Attach(HWND hwnd) {

@@ -8,6 +8,8 @@
 class CDataExchange;
 
 class CWnd : public CCmdTarget {
+  DECLARE_DYNAMIC(CWnd)
+
  public:
   HWND m_hWnd = nullptr;
 

@@ -63,8 +63,8 @@ TEST_F(TabOrderTest, TheTabKeyAndItsCharacterNeverReachTheControlThatLosesFocus)
   takeReceived();
   press(VK_TAB);
   pump(dialog);
-  // Only the release, which was routed before the press moved the focus.
-  EXPECT_EQ(takeReceived(), (std::vector<Received>{{first, WM_KEYUP, VK_TAB}}));
+  // Only the release, which goes where the press moved the focus.
+  EXPECT_EQ(takeReceived(), (std::vector<Received>{{device::dialogItem(dialog, 23), WM_KEYUP, VK_TAB}}));
   EXPECT_EQ(device::focusWindow(), device::dialogItem(dialog, 23));
   EXPECT_EQ(device::windowText(first), u"");
 }
