@@ -1,5 +1,7 @@
 #include "platform/afx/afx_dialog.h"
 
+#include "platform/afx/afx_win_app.h"
+
 #include "platform/dialogs/dialog_resources.h"
 #include "platform/dialogs/modal_dialog.h"
 
@@ -35,6 +37,8 @@ void CDialog::EndDialog(int nResult) { device::dialogs::endDialog(m_hWnd, nResul
 INT_PTR CDialog::HandleDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     m_hWnd = hwnd;
+    // The program's main window owns the modal dialogs that name no owner.
+    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) device::dialogs::setApplicationMainWindow(hwnd);
     return OnInitDialog();
   }
   if (m_hWnd == nullptr) return FALSE;  // before WM_INITDIALOG: the dialog's own defaults

@@ -1,0 +1,35 @@
+// The application object: the framework starts the program through it.
+#pragma once
+
+#include "platform/afx/afx_wnd.h"
+
+class CWinApp : public CCmdTarget {
+  DECLARE_DYNAMIC(CWinApp)
+
+ public:
+  // The one application object registers itself; the framework's start-up finds it.
+  explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+  ~CWinApp() override;
+  CWinApp(const CWinApp&) = delete;
+  CWinApp& operator=(const CWinApp&) = delete;
+
+  // The program's main window; a modal dialog without an owner is owned by it.
+  CWnd* m_pMainWnd = nullptr;
+  CString m_strAppName;
+
+  // FALSE ends the program at once (after ExitInstance), TRUE runs the message loop.
+  virtual BOOL InitInstance() { return TRUE; }
+  // Returns the program's exit code: that of WM_QUIT when the loop ran.
+  virtual int ExitInstance() { return m_nQuitCode; }
+  // Dispatches messages until WM_QUIT, then returns ExitInstance's code.
+  virtual int Run();
+
+ protected:
+  int m_nQuitCode = 0;
+};
+
+CWinApp* AfxGetApp();
+
+// The framework's start-up: InitInstance, then the message loop or the end.
+// Returns the program's exit code.
+int AfxWinMain();
