@@ -141,9 +141,9 @@ TEST_F(WindowSystemTest, CreateRefusedByTheProcedureGivesNoWindow) {
 }
 
 TEST_F(WindowSystemTest, PaintingComposesBottomToTopOverTheDesktop) {
-  HWND below = Make({0, 0, 120, 120}, nullptr, WS_VISIBLE, {200, 0, 0});
+  Make({0, 0, 120, 120}, nullptr, WS_VISIBLE, {200, 0, 0});
   HWND above = Make({60, 60, 180, 180}, nullptr, WS_VISIBLE, {0, 200, 0});
-  HWND child = Make({100, 100, 200, 200}, above, WS_VISIBLE, {0, 0, 200});  // clipped to its parent
+  Make({100, 100, 200, 200}, above, WS_VISIBLE, {0, 0, 200});  // a child, clipped to its parent
   device::updateScreen();
   const device::Screen& s = device::screen();
   EXPECT_EQ(s.pixel(10, 10), s.pixel(110, 5)) << "both red";
@@ -152,8 +152,6 @@ TEST_F(WindowSystemTest, PaintingComposesBottomToTopOverTheDesktop) {
   EXPECT_GT(s.pixel(170, 170).blue, 150);        // the child inside its parent
   EXPECT_LT(s.pixel(190, 190).blue, 150);        // and not outside it
   EXPECT_EQ(s.pixel(230, 310), m_desktop);       // the desktop shows elsewhere
-  (void)below;
-  (void)child;
 
   device::showWindow(above, device::SW_HIDE);
   device::updateScreen();
