@@ -2,16 +2,10 @@
 // injected keys.
 #include <gtest/gtest.h>
 
-#include <array>
-
+#include "dialog_fixture.h"
 #include "platform/afx/afx_controls.h"
 #include "platform/afx/afx_data_exchange.h"
 #include "platform/afx/afx_dialog.h"
-#include "platform/controls/control_classes.h"
-#include "platform/dialogs/dialog_resources.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/window_paint.h"
 
 namespace {
 
@@ -20,19 +14,9 @@ constexpr int kNameEdit = 1000;
 constexpr int kCountButton = 1001;
 
 const device::dialogs::DialogTemplate& TestTemplate() {
-  static const device::dialogs::DialogTemplate dialog = [] {
-    device::dialogs::DialogTemplate t;
-    t.cx = 130;
-    t.cy = 125;
-    t.style = 0x90C80040;
-    t.exStyle = 0x80040000;
-    t.caption = u"Test";
-    t.fontName = u"System";
-    t.pointSize = 8;
-    t.items = {{kNameEdit, u"EDIT", u"", 7, 19, 116, 14, 0x50810080},
-               {kCountButton, u"BUTTON", u"Count", 7, 40, 50, 14, 0x50010000}};
-    return t;
-  }();
+  static const device::dialogs::DialogTemplate dialog =
+      FullScreenTemplate(u"Test", {{kNameEdit, u"EDIT", u"", 7, 19, 116, 14, 0x50810080},
+                                   {kCountButton, u"BUTTON", u"Count", 7, 40, 50, 14, 0x50010000}});
   return dialog;
 }
 
@@ -49,21 +33,9 @@ BEGIN_MESSAGE_MAP(CDlgName, CDialog)
 ON_BN_CLICKED(kCountButton, OnCount)
 END_MESSAGE_MAP()
 
-class AfxDialogTest : public ::testing::Test {
+class AfxDialogTest : public DialogFixture {
  protected:
-  void SetUp() override {
-    device::initScreen({240, 320, 16});
-    device::startWindowSystem();
-    device::controls::registerControlClasses();
-    m_resources = {{{kTemplateId, &TestTemplate()}}};
-    device::dialogs::installDialogResources(m_resources);
-  }
-  void TearDown() override { device::stopWindowSystem(); }
-  static void Key(std::uint8_t vk) {
-    device::input::keyEvent(vk, 0, 0, 0);
-    device::input::keyEvent(vk, 0, device::input::KEYEVENTF_KEYUP, 0);
-  }
-  std::array<device::dialogs::DialogResource, 1> m_resources;
+  AfxDialogTest() : DialogFixture(kTemplateId, TestTemplate()) {}
 };
 
 TEST_F(AfxDialogTest, EnterConfirmsWithTheTypedText) {

@@ -1,34 +1,21 @@
 // The application object's start-up, with a dialog as its main window.
 #include <gtest/gtest.h>
 
-#include <array>
-
+#include "dialog_fixture.h"
 #include "platform/afx/afx_dialog.h"
 #include "platform/afx/afx_paint_dc.h"
 #include "platform/afx/afx_win_app.h"
-#include "platform/controls/control_classes.h"
-#include "platform/dialogs/dialog_resources.h"
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/input.h"
 #include "platform/message_queue.h"
-#include "platform/screen.h"
-#include "platform/window_paint.h"
 
 namespace {
 
 constexpr unsigned kTemplateId = 901;
 
 const device::dialogs::DialogTemplate& MainTemplate() {
-  static const device::dialogs::DialogTemplate dialog = [] {
-    device::dialogs::DialogTemplate t;
-    t.cx = 130;
-    t.cy = 125;
-    t.style = 0x90C80040;
-    t.exStyle = 0x80040000;
-    t.caption = u"Main";
-    t.items = {{1000, u"STATIC", u"", 7, 7, 116, 8, 0x50020000}};
-    return t;
-  }();
+  static const device::dialogs::DialogTemplate dialog =
+      FullScreenTemplate(u"Main", {{1000, u"STATIC", u"", 7, 7, 116, 8, 0x50020000}});
   return dialog;
 }
 
@@ -73,17 +60,9 @@ class CTestApp : public CWinApp {
   bool m_bPainted = false;
 };
 
-class AfxWinAppTest : public ::testing::Test {
+class AfxWinAppTest : public DialogFixture {
  protected:
-  void SetUp() override {
-    device::initScreen({240, 320, 16});
-    device::startWindowSystem();
-    device::controls::registerControlClasses();
-    m_resources = {{{kTemplateId, &MainTemplate()}}};
-    device::dialogs::installDialogResources(m_resources);
-  }
-  void TearDown() override { device::stopWindowSystem(); }
-  std::array<device::dialogs::DialogResource, 1> m_resources;
+  AfxWinAppTest() : DialogFixture(kTemplateId, MainTemplate()) {}
 };
 
 TEST_F(AfxWinAppTest, InitInstanceRunsTheMainDialogAndFalseEndsTheProgram) {
