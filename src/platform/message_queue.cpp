@@ -1,8 +1,10 @@
 #include "platform/message_queue.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/window_input.h"
+#include "platform/window_paint.h"
 #include "platform/window_system.h"
 #include "platform/window_table.h"
 
@@ -131,8 +133,6 @@ std::shared_ptr<ThreadQueue> currentQueue() {
   return queue;
 }
 
-void paintWindows();
-
 }  // namespace detail
 
 HWND createMessageWindow(WindowProcedure procedure) {
@@ -176,38 +176,41 @@ bool postQuitMessageTo(HWND hwnd, int exitCode) {
   return true;
 }
 
-bool getMessage(Message& message) {
-  bool timedOut = false;
+namespace {
+
+// Takes the caller's next message, painting when idle and turning injected
+// input into window messages on the way. A negative time-out waits for ever;
+// false when the time ran out first.
+bool takeMessage(Message& message, long long timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0LL));
   for (;;) {
-    if (!detail::currentQueue()->wait(message, -1, timedOut)) {
-      detail::paintWindows();
+    long long left = -1;
+    if (timeoutMs >= 0) {
+      const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      left = std::max<long long>(remaining.count(), 0);
+    }
+    bool timedOut = false;
+    if (!detail::currentQueue()->wait(message, left, timedOut)) {
+      if (timedOut) return false;
+      updateScreen();
     } else if (detail::isInputMessage(message)) {
       detail::deliverInput(detail::routeInput(detail::inputEventOf(message)));
     } else {
-      return message.message != WM_QUIT;
+      return true;
     }
   }
 }
 
+}  // namespace
+
+bool getMessage(Message& message) {
+  takeMessage(message, -1);
+  return message.message != WM_QUIT;
+}
+
 bool getMessageFor(Message& message, std::chrono::milliseconds timeout, bool& gotOne) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    bool timedOut = false;
-    if (detail::currentQueue()->wait(message, left.count() < 0 ? 0 : left.count(), timedOut)) {
-      if (detail::isInputMessage(message)) {
-        detail::deliverInput(detail::routeInput(detail::inputEventOf(message)));
-        continue;
-      }
-      gotOne = true;
-      return message.message != WM_QUIT;
-    }
-    if (timedOut) {
-      gotOne = false;
-      return true;
-    }
-    detail::paintWindows();
-  }
+  gotOne = takeMessage(message, timeout.count());
+  return !gotOne || message.message != WM_QUIT;
 }
 
 LRESULT dispatchMessage(const Message& message) {

@@ -89,8 +89,6 @@ void requestRepaint() {
   owner->requestPaint();
 }
 
-void paintWindows() { updateScreen(); }
-
 }  // namespace detail
 
 PaintTarget beginPaint(HWND hwnd) { return hwnd == t_painting ? t_target : PaintTarget{}; }
