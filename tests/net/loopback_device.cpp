@@ -11,6 +11,7 @@
 
 #include "frame/frame_pipeline.h"
 #include "net/server_thread.h"
+#include "support/free_port.h"
 #include "net/worker_state.h"
 #include "platform/desktop.h"
 #include "platform/device_config.h"
@@ -82,18 +83,6 @@ bool RawViewer::closedWithin(std::chrono::milliseconds wait) {
   return ::recv(m_fd, &byte, 1, 0) == 0;
 }
 
-std::uint16_t FreeLoopbackPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
 std::vector<std::uint8_t> FrameRequestBytes(std::int32_t bitCount, std::int32_t outputBits, bool compress, bool delta,
                                             bool newReference) {
   std::vector<std::uint8_t> bytes = {'B', 20, 0, 0, 0};
@@ -114,7 +103,7 @@ void LoopbackDevice::SetUp() {
   g_pPrevFrame = nullptr;
   g_cbPrevFrame = 0;
 
-  m_port = FreeLoopbackPort();
+  m_port = test_support::FreeLoopbackPort();
   device::DeviceConfig config;
   config.listenPort = m_port;
   device::setConfig(config);

@@ -43,8 +43,6 @@ class RawViewer {
   int m_fd = -1;
 };
 
-std::uint16_t FreeLoopbackPort();
-
 std::vector<std::uint8_t> FrameRequestBytes(std::int32_t bitCount, std::int32_t outputBits, bool compress, bool delta,
                                             bool newReference);
 

@@ -1,0 +1,163 @@
+#include "support/server_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "support/free_port.h"
+
+namespace test_support {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<char*> ArgumentVector(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// Starts the program with stdout and stderr on `outputFd`; -1 when fork fails.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, int outputFd) {
+  std::vector<char*> argv = ArgumentVector(program, arguments);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(outputFd, STDOUT_FILENO);
+    ::dup2(outputFd, STDERR_FILENO);
+    const int devNull = ::open("/dev/null", O_RDONLY);
+    if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
+    ::execv(program.c_str(), argv.data());
+    ::_exit(127);
+  }
+  return pid;
+}
+
+// Waits for the child until the deadline; its exit code, or nullopt-like -2
+// when it still runs.
+int WaitUntil(pid_t pid, Clock::time_point deadline) {
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (done < 0) return -1;
+    if (Clock::now() >= deadline) return -2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+int StopChild(pid_t pid, std::chrono::milliseconds timeout) {
+  ::kill(pid, SIGTERM);
+  const int code = WaitUntil(pid, Clock::now() + timeout);
+  if (code != -2) return code;
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return -1;
+}
+
+bool TableListens(const char* table, std::uint16_t port) {
+  std::ifstream in(table);
+  std::string line;
+  std::getline(in, line);  // column titles
+  char wanted[8];
+  std::snprintf(wanted, sizeof wanted, ":%04X", port);
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state;
+    fields >> slot >> local >> remote >> state;
+    const bool loopbackOrAny = local.rfind("0100007F", 0) == 0 || local.rfind("00000000", 0) == 0;
+    if (state == "0A" && loopbackOrAny && local.size() > 8 && local.substr(8) == wanted) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ServerProgram() { return LUMIVUE_SERVER_PROGRAM; }
+std::string ViewerProgram() { return LUMIVUE_VIEWER_PROGRAM; }
+
+TemporaryFolder::TemporaryFolder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "lumivue-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  std::error_code ignored;
+  if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+}
+
+bool PortIsListening(std::uint16_t port) { return TableListens("/proc/net/tcp", port); }
+
+ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::string home)
+    : m_home(home.empty() ? m_ownHome.path() : std::move(home)) {
+  m_port = FreeLoopbackPort();
+  std::vector<std::string> arguments = {"--port", std::to_string(m_port), "--home", m_home, "--loopback-only"};
+  arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+  const int output = ::open("/dev/null", O_WRONLY);
+  m_pid = Spawn(ServerProgram(), arguments, output);
+  ::close(output);
+  m_listening = m_pid > 0 && waitUntilListening(std::chrono::seconds(20));
+}
+
+ServerProcess::~ServerProcess() { stop(); }
+
+bool ServerProcess::waitUntilListening(std::chrono::milliseconds timeout) const {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (!PortIsListening(m_port)) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+int ServerProcess::stop(std::chrono::milliseconds timeout) {
+  if (m_pid <= 0) return -1;
+  const int code = StopChild(m_pid, timeout);
+  m_pid = -1;
+  return code;
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                         std::chrono::milliseconds timeout) {
+  ProgramResult result;
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return result;
+  const pid_t pid = Spawn(program, arguments, pipeFds[1]);
+  ::close(pipeFds[1]);
+  if (pid < 0) {
+    ::close(pipeFds[0]);
+    return result;
+  }
+  const Clock::time_point deadline = Clock::now() + timeout;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    pollfd entry{pipeFds[0], POLLIN, 0};
+    if (::poll(&entry, 1, static_cast<int>(left)) <= 0) break;
+    char chunk[4096];
+    const ssize_t n = ::read(pipeFds[0], chunk, sizeof chunk);
+    if (n <= 0) break;
+    result.output.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(pipeFds[0]);
+  const int code = WaitUntil(pid, Clock::now() > deadline ? Clock::now() : deadline);
+  if (code == -2) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+    return result;
+  }
+  result.exitCode = code;
+  return result;
+}
+
+}  // namespace test_support
