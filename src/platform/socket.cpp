@@ -8,10 +8,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <utility>
 
 #include "platform/cancellation.h"
+#include "platform/device_config.h"
+#include "platform/host_address.h"
 
 namespace device::net {
 namespace {
@@ -105,7 +108,15 @@ bool Socket::peerAddress(std::uint32_t& address) const {
   return true;
 }
 
+namespace {
+std::atomic<int> g_noDelayFailures{0};
+}  // namespace
+
+ScopedNoDelayFailure::ScopedNoDelayFailure() { ++g_noDelayFailures; }
+ScopedNoDelayFailure::~ScopedNoDelayFailure() { --g_noDelayFailures; }
+
 bool Socket::setNoDelay() {
+  if (g_noDelayFailures.load() > 0) return false;
   const int yes = 1;
   return ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes) == 0;
 }
@@ -116,6 +127,11 @@ bool Socket::connect(std::uint32_t address, std::uint16_t port) {
   remote.sin_addr.s_addr = address;
   remote.sin_port = port;
   if (cancelled()) return false;
+  // 0.0.0.0 names no host (Linux would take it for this machine).
+  if (address == 0 || (config().outboundLoopbackOnly && !isLoopbackAddress(address))) {
+    errno = ECONNREFUSED;
+    return false;
+  }
   // Connect without blocking so that a forced end is not held up by a slow peer.
   const int flags = ::fcntl(m_fd, F_GETFL);
   if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK) != 0) return false;

@@ -41,7 +41,9 @@ class Socket {
   // The peer's IPv4 address in network byte order; false when not IPv4.
   bool peerAddress(std::uint32_t& address) const;
   bool setNoDelay();
-  // Address and port in network byte order.
+  // Address and port in network byte order. Refused for 0.0.0.0, and for
+  // anything but 127.0.0.0/8 when the device allows outbound connections to
+  // loopback only.
   bool connect(std::uint32_t address, std::uint16_t port);
 
   // As recv: bytes read, 0 when the peer closed, -1 on failure.
@@ -57,6 +59,16 @@ class Socket {
   explicit Socket(int fd);
   int m_fd = -1;
   CancellationState* m_owner = nullptr;  // the device thread that may end us by force
+};
+
+// While alive, setNoDelay fails on every socket: the option cannot really be
+// refused on a connected TCP socket here, but the device must cope if it is.
+class ScopedNoDelayFailure {
+ public:
+  ScopedNoDelayFailure();
+  ~ScopedNoDelayFailure();
+  ScopedNoDelayFailure(const ScopedNoDelayFailure&) = delete;
+  ScopedNoDelayFailure& operator=(const ScopedNoDelayFailure&) = delete;
 };
 
 }  // namespace device::net

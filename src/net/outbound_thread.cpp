@@ -1,0 +1,80 @@
+#include "net/outbound_thread.h"
+
+#include <arpa/inet.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "net/command_loop.h"
+#include "net/worker_state.h"
+#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/host_address.h"
+#include "platform/message_queue.h"
+#include "platform/resources.h"
+#include "platform/window_system.h"
+#include "res/resource_ids.h"
+
+namespace {
+
+// The port as the classic text-to-integer reading gives it (leading blanks,
+// a sign, digits up to the first non-digit, 0 without any), cut to 16 bits.
+std::uint16_t PortFromText(const char* text) {
+  return static_cast<std::uint16_t>(std::strtol(text, nullptr, 10));
+}
+
+bool HostAddress(const char* host, std::uint32_t& address) {
+  if (*host == '\0') return false;  // an empty host never means this device
+  address = device::net::parseDottedAddress(host);
+  if (address != device::net::INADDR_NONE_VALUE) return true;
+  return device::net::resolveHostName(host, address);
+}
+
+void Report(LPARAM state) { device::postMessage(g_hWndMain.load(), WM_WORKER_STATE, WORKER_OUTBOUND, state); }
+
+}  // namespace
+
+device::net::Socket ConnectToClient(const char* target) {
+  // As large as the target itself, so that a long host keeps its port.
+  char working[TARGET_TEXT_BYTES];
+  std::strncpy(working, target, sizeof working - 1);
+  working[sizeof working - 1] = '\0';
+
+  char* colon = std::strchr(working, ':');
+  if (colon == nullptr) return {};
+  const std::uint16_t port = PortFromText(colon + 1);
+  *colon = '\0';
+
+  device::net::Socket socket = device::net::Socket::tcp();
+  if (!socket.valid()) return {};
+  std::uint32_t address = 0;
+  if (!HostAddress(working, address)) return {};
+  if (!socket.connect(address, htons(port))) return {};
+  if (!socket.setNoDelay()) {
+    device::dialogs::messageBox(nullptr, u"setsockopt failed", u"Error", MB_OK);
+    return {};
+  }
+  return socket;
+}
+
+std::uint32_t OutboundThread(void* parameter) {
+  g_bOutboundActive = 1;
+  {
+    device::net::Socket viewer = ConnectToClient(static_cast<const char*>(parameter));
+    if (viewer.valid()) {
+      char16_t text[STATUS_TEXT_CHARS];
+      device::loadString(IDS_OUTBOUND_CONNECTED, text, STATUS_TEXT_CHARS);
+      g_szStatus.Set(text);
+      Report(OUTBOUND_CONNECTED);
+      const HWND main = g_hWndMain.load();
+      device::showWindow(main, device::SW_HIDE);
+      while (ServeCommand(viewer) != 0) {
+      }
+      device::showWindow(main, device::SW_SHOW);
+    }
+  }
+  g_szStatus.Clear();
+  g_bOutboundActive = 0;
+  Report(OUTBOUND_ENDED);
+  return 0;
+}
