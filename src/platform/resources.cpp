@@ -27,4 +27,13 @@ int loadString(unsigned id, char16_t* buffer, int capacity) {
   return 0;
 }
 
+const IconResource* loadIcon(unsigned id) {
+  const ResourceTable* table = g_resources.load(std::memory_order_acquire);
+  if (table == nullptr) return nullptr;
+  for (const IconResource& icon : table->icons) {
+    if (icon.id == id) return &icon;
+  }
+  return nullptr;
+}
+
 }  // namespace device

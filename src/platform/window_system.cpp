@@ -175,6 +175,10 @@ LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       destroyWindow(hwnd);
       return 0;
+    case WM_SETICON:
+      return wParam > ICON_BIG ? 0 : withWindow(hwnd, [&](Window& w) { return std::exchange(w.icons[wParam], lParam); }, LPARAM{});
+    case WM_GETICON:
+      return wParam > ICON_BIG ? 0 : withWindow(hwnd, [&](Window& w) { return w.icons[wParam]; }, LPARAM{});
     default:
       return 0;
   }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/afx/afx_data_exchange.h"
+#include "platform/screen.h"
 #include "platform/window_system.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -36,6 +37,24 @@ BOOL CWnd::IsWindowEnabled() const { return device::isWindowEnabled(m_hWnd) ? TR
 BOOL CWnd::ShowWindow(int command) { return device::showWindow(m_hWnd, command) ? TRUE : FALSE; }
 
 BOOL CWnd::IsWindowVisible() const { return device::isWindowVisible(m_hWnd) ? TRUE : FALSE; }
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner) {
+  const RECT area = pAlternateOwner != nullptr && pAlternateOwner->m_hWnd != nullptr
+                        ? device::windowRect(pAlternateOwner->m_hWnd)
+                        : RECT{0, 0, device::systemMetric(device::SM_CXSCREEN), device::systemMetric(device::SM_CYSCREEN)};
+  const RECT own = device::windowRect(m_hWnd);
+  const int width = own.right - own.left;
+  const int height = own.bottom - own.top;
+  const int left = area.left + (area.right - area.left - width) / 2;
+  const int top = area.top + (area.bottom - area.top - height) / 2;
+  device::moveWindow(m_hWnd, {left, top, left + width, top + height});
+}
+
+CWnd* CWnd::GetDesktopWindow() {
+  // The desktop is painted by the window system itself and has no handle.
+  static CWnd desktop;
+  return &desktop;
+}
 
 HWND CWnd::GetDlgItem(int id) const { return device::dialogItem(m_hWnd, id); }
 

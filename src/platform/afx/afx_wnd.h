@@ -34,6 +34,12 @@ class CWnd : public CCmdTarget {
   HWND GetDlgItem(int id) const;
   void SetDlgItemText(int id, LPCTSTR text);
   void Invalidate();
+  // Centres the window over `pAlternateOwner`, or over the screen when it is
+  // null or the desktop.
+  void CenterWindow(CWnd* pAlternateOwner = nullptr);
+
+  // The desktop: the whole screen, behind every window.
+  static CWnd* GetDesktopWindow();
 
   // Routes a message of the window to the message map; true when a handler ran.
   bool OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

@@ -1,5 +1,6 @@
 #include <array>
 
+#include "res/app_icon.h"
 #include "res/program_resources.h"
 #include "res/resource_ids.h"
 
@@ -11,8 +12,11 @@ constexpr std::array<device::StringResource, 3> kStrings = {{
     {IDS_OUTBOUND_CONNECTED, u"Client is connected."},
 }};
 
-const device::ResourceTable kTable{kStrings};
-
 }  // namespace
 
-const device::ResourceTable& ProgramResources() { return kTable; }
+const device::ResourceTable& ProgramResources() {
+  static const IconImage icon = ProgramIcon(IDI_APP_ICON);
+  static const std::array<device::IconResource, 1> icons = {{{IDI_APP_ICON, icon.width, icon.height, icon.argb}}};
+  static const device::ResourceTable table{kStrings, icons};
+  return table;
+}

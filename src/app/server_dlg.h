@@ -1,0 +1,46 @@
+// The program's one main window: the state the workers report, the device's
+// own addresses, the chooser of client entries, and the Connect button. It
+// owns the two worker threads and the client list.
+#pragma once
+
+#include <memory>
+
+#include "platform/afx/afx_controls.h"
+#include "platform/afx/afx_dialog.h"
+#include "platform/afx/afx_ptr_list.h"
+#include "platform/resources.h"
+#include "platform/thread.h"
+
+class CServerDlg : public CDialog {
+ public:
+  explicit CServerDlg(CWnd* pParent = nullptr);
+  ~CServerDlg() override;
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+
+  void OnConnect();
+  void OnPaint();
+  LRESULT OnWorkerState(WPARAM wParam, LPARAM lParam);
+  void OnClients();
+  void OnClientChanged();
+
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  void UpdateConnectButton();
+  void EnableConnectButton(bool enable);
+  void LoadClients();
+  void SaveClients();
+  void ClearClients();
+  void StartServerThread();
+  void StopServerThread();
+  void StopOutboundThread();
+
+  HICON m_hIcon;
+  std::unique_ptr<device::Thread> m_hServerThread;
+  std::unique_ptr<device::Thread> m_hOutboundThread;
+  CPtrList m_clients;
+  CComboBox m_cbClients;
+};
