@@ -156,7 +156,7 @@ void CServerDlg::LoadClients() {
   for (POSITION pos = m_clients.GetHeadPosition(); pos != nullptr;) {
     auto* entry = static_cast<CClientEntry*>(m_clients.GetNext(pos));
     const int index = m_cbClients.AddString(entry->m_strName);
-    m_cbClients.SetItemDataPtr(index, entry);
+    if (index >= 0) m_cbClients.SetItemDataPtr(index, entry);
   }
 }
 

@@ -61,8 +61,8 @@ reg::LONG ReadValue(reg::HKEY key, reg::DWORD index, ValueRead& value) {
   for (;;) {
     value.nameChars = static_cast<reg::DWORD>(value.name.size());
     value.dataBytes = static_cast<reg::DWORD>(value.data.size());
-    const reg::LONG result =
-        reg::enumValue(key, index, value.name.data(), &value.nameChars, &value.type, value.data.data(), &value.dataBytes);
+    const reg::LONG result = reg::enumValue(key, index, value.name.data(), &value.nameChars, &value.type,
+                                            value.data.data(), &value.dataBytes);
     if (result != reg::ERROR_MORE_DATA) return result;
     const std::size_t nameNeeded = std::size_t{value.nameChars} + 1;  // with the terminator
     const std::size_t dataNeeded = value.dataBytes;

@@ -39,6 +39,22 @@ inline void PrintTo(const Client& client, std::ostream* out) {
   *out << "{\"" << Printable(client.name) << "\", \"" << Printable(client.host) << "\"}";
 }
 
+// An entry that counts its destruction, to see that entries are destroyed
+// through their virtual destructor.
+class CountedEntry : public CClientEntry {
+ public:
+  CountedEntry(const Client& client, int& destroyed) : m_destroyed(destroyed) {
+    m_strName = client.name;
+    m_strHost = client.host;
+  }
+  ~CountedEntry() override { ++m_destroyed; }
+  CountedEntry(const CountedEntry&) = delete;
+  CountedEntry& operator=(const CountedEntry&) = delete;
+
+ private:
+  int& m_destroyed;
+};
+
 class ClientList {
  public:
   ClientList() = default;

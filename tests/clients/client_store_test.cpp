@@ -1,5 +1,7 @@
 // The client list's registry store, against the device's real registry in a
 // folder of its own.
+#include "clients/client_store.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,7 +12,6 @@
 
 #include "client_list_support.h"
 #include "clients/client_entry.h"
-#include "clients/client_store.h"
 #include "platform/device_config.h"
 #include "platform/memory.h"
 #include "platform/registry.h"
@@ -149,11 +150,17 @@ TEST_F(ClientStoreTest, ASavedListIsStoredAsStringValuesAndLoadsBack) {
        {{u"Desk", u"first"}, {u"Laptop", u"l"}, {u"Desk", u"second"}},
        {Sz(u"Desk", u"second"), Sz(u"Laptop", u"l")},
        {{u"Desk", u"second"}, {u"Laptop", u"l"}}},
-      {"names equal but for case are one name", {{u"Desk", u"first"}, {u"DESK", u"second"}}, {Sz(u"Desk", u"second")},
+      {"names equal but for case are one name",
+       {{u"Desk", u"first"}, {u"DESK", u"second"}},
+       {Sz(u"Desk", u"second")},
        {{u"Desk", u"second"}}},
-      {"hosts of 512 and 513 characters", {{u"A", host512}, {u"B", host513}, {u"C", u"c"}},
-       {Sz(u"A", host512), Sz(u"B", host513), Sz(u"C", u"c")}, {{u"A", host512}, {u"B", host513}, {u"C", u"c"}}},
-      {"a name of 1024 characters", {{name1024, u"far"}, {u"Near", u"n"}}, {Sz(name1024, u"far"), Sz(u"Near", u"n")},
+      {"hosts of 512 and 513 characters",
+       {{u"A", host512}, {u"B", host513}, {u"C", u"c"}},
+       {Sz(u"A", host512), Sz(u"B", host513), Sz(u"C", u"c")},
+       {{u"A", host512}, {u"B", host513}, {u"C", u"c"}}},
+      {"a name of 1024 characters",
+       {{name1024, u"far"}, {u"Near", u"n"}},
+       {Sz(name1024, u"far"), Sz(u"Near", u"n")},
        {{name1024, u"far"}, {u"Near", u"n"}}},
       {"an empty list", {}, {}, {}},
   };
@@ -185,8 +192,12 @@ TEST_F(ClientStoreTest, EveryStringValueLoadsAndOnlyStringsAreSavedAgain) {
       {u"Last", reg::REG_SZ, Utf16Le(u"last.example")},
   });
   const std::vector<Client> expected = {
-      {u"Terminated", u"example.org:5900"}, {u"Inner zero", u"a"},   {u"Long host", host513},
-      {u"Odd size", u"A"},                   {longName, u"10.0.0.9"}, {u"Zero first", u""},
+      {u"Terminated", u"example.org:5900"},
+      {u"Inner zero", u"a"},
+      {u"Long host", host513},
+      {u"Odd size", u"A"},
+      {longName, u"10.0.0.9"},
+      {u"Zero first", u""},
       {u"Last", u"last.example"},
   };
   ClientList list;
@@ -194,10 +205,10 @@ TEST_F(ClientStoreTest, EveryStringValueLoadsAndOnlyStringsAreSavedAgain) {
   EXPECT_EQ(list.Entries(), expected);
 
   SaveClientList(list.list());
-  EXPECT_EQ(StoredValues(), (std::vector<StoredValue>{
-                                Sz(u"Terminated", u"example.org:5900"), Sz(u"Inner zero", u"a"), Sz(u"Long host", host513),
-                                Sz(u"Odd size", u"A"), Sz(longName, u"10.0.0.9"), Sz(u"Zero first", u""),
-                                Sz(u"Last", u"last.example")}));
+  EXPECT_EQ(StoredValues(),
+            (std::vector<StoredValue>{Sz(u"Terminated", u"example.org:5900"), Sz(u"Inner zero", u"a"),
+                                      Sz(u"Long host", host513), Sz(u"Odd size", u"A"), Sz(longName, u"10.0.0.9"),
+                                      Sz(u"Zero first", u""), Sz(u"Last", u"last.example")}));
 }
 
 TEST_F(ClientStoreTest, ASaveThatFailsPartWayLeavesTheOldList) {
@@ -243,10 +254,9 @@ TEST_F(ClientStoreTest, RunningOutOfMemoryKeepsTheEntriesReadSoFar) {
     std::size_t made = 0;
     BOOL loaded = FALSE;
     {
-      device::memory::ScopedAllocationFailure failure(device::memory::ScopedAllocationFailure::Pool::Heap,
-                                                      [&](std::size_t bytes) {
-                                                        return bytes == sizeof(CClientEntry) && ++made == failing;
-                                                      });
+      device::memory::ScopedAllocationFailure failure(
+          device::memory::ScopedAllocationFailure::Pool::Heap,
+          [&](std::size_t bytes) { return bytes == sizeof(CClientEntry) && ++made == failing; });
       loaded = LoadClientList(list.list());
     }
     EXPECT_EQ(loaded, TRUE);
@@ -255,23 +265,12 @@ TEST_F(ClientStoreTest, RunningOutOfMemoryKeepsTheEntriesReadSoFar) {
   }
 }
 
-// An entry that counts its destruction, to see that the list destroys
-// entries through their virtual destructor.
-class CountedEntry : public CClientEntry {
- public:
-  explicit CountedEntry(int& destroyed) : m_destroyed(destroyed) {}
-  ~CountedEntry() override { ++m_destroyed; }
-
- private:
-  int& m_destroyed;
-};
-
 TEST_F(ClientStoreTest, ClearingDestroysEveryEntryAndSkipsMissingOnes) {
   int destroyed = 0;
   CPtrList list;
-  list.AddTail(new (std::nothrow) CountedEntry(destroyed));
+  list.AddTail(new (std::nothrow) CountedEntry({u"One", u"1"}, destroyed));
   list.AddTail(nullptr);
-  list.AddTail(new (std::nothrow) CountedEntry(destroyed));
+  list.AddTail(new (std::nothrow) CountedEntry({u"Two", u"2"}, destroyed));
   ClearClientList(list);
   EXPECT_EQ(destroyed, 2);
   EXPECT_TRUE(list.IsEmpty());

@@ -3,12 +3,6 @@
 // hidden only while a viewer is served.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -33,6 +27,7 @@
 #include "platform/window_system.h"
 #include "res/program_resources.h"
 #include "support/free_port.h"
+#include "support/listening_viewer.h"
 
 namespace {
 
@@ -49,64 +44,6 @@ void PrintTo(const Report& report, std::ostream* out) {
   *out << "{state " << report.state << ", status length " << report.status.size() << ", active "
        << report.outboundActive << "}";
 }
-
-// A viewer that listens on 127.0.0.1 and, once the device has connected, asks
-// for the geometry and hangs up.
-class ListeningViewer {
- public:
-  // The viewer waits up to `acceptWait` for the device.
-  explicit ListeningViewer(std::chrono::milliseconds acceptWait = 5s) : m_acceptWait(acceptWait) {
-    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(m_fd, 1) == 0 &&
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-      m_port = ntohs(address.sin_port);
-    }
-    m_thread = std::thread([this] { Serve(); });
-  }
-  ~ListeningViewer() {
-    m_thread.join();
-    ::close(m_fd);
-  }
-  std::uint16_t port() const { return m_port; }
-  bool accepted() const { return m_accepted; }
-  bool mainHiddenWhileServed() const { return m_hiddenWhileServed; }
-  const std::vector<std::uint8_t>& geometry() const { return m_geometry; }
-
- private:
-  void Serve() {
-    pollfd entry{m_fd, POLLIN, 0};
-    if (::poll(&entry, 1, static_cast<int>(m_acceptWait.count())) != 1) return;
-    const int device = ::accept(m_fd, nullptr, nullptr);
-    if (device < 0) return;
-    m_accepted = true;
-    const char command = 'A';
-    ::send(device, &command, 1, MSG_NOSIGNAL);
-    std::uint8_t reply[16];
-    std::size_t got = 0;
-    while (got < sizeof reply) {
-      pollfd in{device, POLLIN, 0};
-      if (::poll(&in, 1, 5000) != 1) break;
-      const ssize_t n = ::recv(device, reply + got, sizeof reply - got, 0);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    m_geometry.assign(reply, reply + got);
-    m_hiddenWhileServed = !device::isWindowVisible(g_hWndMain.load());
-    ::close(device);
-  }
-
-  std::chrono::milliseconds m_acceptWait;
-  int m_fd = -1;
-  std::uint16_t m_port = 0;
-  std::atomic<bool> m_accepted{false};
-  std::atomic<bool> m_hiddenWhileServed{false};
-  std::vector<std::uint8_t> m_geometry;
-  std::thread m_thread;
-};
 
 class OutboundThreadTest : public ::testing::Test {
  protected:
@@ -199,11 +136,13 @@ TEST_F(OutboundThreadTest, ReachableTargetsAreServedWithTheMainWindowHidden) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     m_reports.clear();
-    ListeningViewer viewer;
+    std::atomic<bool> hiddenWhileServed{false};
+    test_support::ListeningViewer viewer(5s, [&] { hiddenWhileServed = !device::isWindowVisible(m_main); });
     ASSERT_NE(viewer.port(), 0);
     Run(c.target(viewer.port()));
+    viewer.join();
     EXPECT_TRUE(viewer.accepted());
-    EXPECT_TRUE(viewer.mainHiddenWhileServed());
+    EXPECT_TRUE(hiddenWhileServed);
     EXPECT_EQ(viewer.geometry(), (std::vector<std::uint8_t>{12, 0, 0, 0, 240, 0, 0, 0, 0x40, 1, 0, 0, 16, 0, 0, 0}));
     EXPECT_EQ(m_reports, (std::vector<Report>{kConnected, kEnded}));
     EXPECT_TRUE(m_visibleAtEnd);
@@ -213,7 +152,7 @@ TEST_F(OutboundThreadTest, ReachableTargetsAreServedWithTheMainWindowHidden) {
 
 TEST_F(OutboundThreadTest, UnreachableTargetsEndQuietlyWithoutHidingTheMainWindow) {
   // Listens all along (without answering), so that only the target decides.
-  ListeningViewer viewer(0ms);
+  test_support::ListeningViewer viewer(0ms);
   const std::string port = std::to_string(viewer.port());
   const std::string cases[] = {
       "127.0.0.1:letters",           // port 0
@@ -237,11 +176,12 @@ TEST_F(OutboundThreadTest, UnreachableTargetsEndQuietlyWithoutHidingTheMainWindo
 }
 
 TEST_F(OutboundThreadTest, RefusedNoDelayShowsTheOnlyMessageBoxAndGivesUp) {
-  ListeningViewer viewer;
+  test_support::ListeningViewer viewer;
   {
     device::net::ScopedNoDelayFailure refuse;
     Run("127.0.0.1:" + std::to_string(viewer.port()));
   }
+  viewer.join();
   EXPECT_TRUE(viewer.accepted());
   EXPECT_EQ(m_boxTexts, std::vector<std::u16string>{u"Error"});
   EXPECT_EQ(m_reports, std::vector<Report>{kEnded});
