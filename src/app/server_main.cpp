@@ -63,6 +63,7 @@ std::thread WatchSignals(HWND mainThreadWindow) {
 // The main dialog comes to the front, unless a dialog it runs is there
 // already; the device's window on the desktop is raised too.
 void ComeForward(device::DisplayWindow* display) {
+  std::cerr << "lumivue-server: started again; coming forward\n";
   const HWND main = device::dialogs::applicationMainWindow();
   if (main != nullptr && device::isWindowEnabled(main)) device::setForegroundWindow(main);
   if (display != nullptr) display->raise();

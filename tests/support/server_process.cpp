@@ -103,13 +103,18 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::strin
   m_port = FreeLoopbackPort();
   std::vector<std::string> arguments = {"--port", std::to_string(m_port), "--home", m_home, "--loopback-only"};
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-  const int output = ::open("/dev/null", O_WRONLY);
+  const int output = ::open((m_logFolder.path() + "/output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   m_pid = Spawn(ServerProgram(), arguments, output);
   ::close(output);
   m_listening = m_pid > 0 && waitUntilListening(std::chrono::seconds(20));
 }
 
 ServerProcess::~ServerProcess() { stop(); }
+
+std::string ServerProcess::output() const {
+  std::ifstream in(m_logFolder.path() + "/output.txt");
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 bool ServerProcess::waitUntilListening(std::chrono::milliseconds timeout) const {
   const Clock::time_point deadline = Clock::now() + timeout;

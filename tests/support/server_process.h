@@ -44,6 +44,9 @@ class ServerProcess {
   const std::string& home() const { return m_home; }
   pid_t pid() const { return m_pid; }
 
+  // What the server has written to stdout and stderr so far.
+  std::string output() const;
+
   // True once the port is in the listening state, polled until `timeout`.
   bool waitUntilListening(std::chrono::milliseconds timeout) const;
   // Asks the server to end (SIGTERM) and returns its exit status, or -1 when
@@ -52,6 +55,7 @@ class ServerProcess {
 
  private:
   TemporaryFolder m_ownHome;
+  TemporaryFolder m_logFolder;
   std::string m_home;
   std::uint16_t m_port = 0;
   pid_t m_pid = -1;

@@ -1,0 +1,164 @@
+// lumivue-server as a process of its own, worked only through the wire as
+// a viewer would: the three dialogs, an entry added with keys and the
+// character road, the outbound road to a listening viewer and back, and the
+// single-instance rule.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <string>
+
+#include "client/error.h"
+#include "client/listener.h"
+#include "clients/client_entry.h"
+#include "clients/client_store.h"
+#include "platform/afx/afx_ptr_list.h"
+#include "platform/dialogs/dialog_frame.h"
+#include "platform/dialogs/dialog_resources.h"
+#include "platform/dialogs/dialog_units.h"
+#include "platform/registry.h"
+#include "res/dialog_templates.h"
+#include "res/resource_ids.h"
+#include "support/free_port.h"
+#include "support/server_process.h"
+#include "wire_viewer.h"
+
+namespace {
+
+namespace client = lumivue::client;
+namespace dlg = device::dialogs;
+using namespace std::chrono_literals;
+using app_test::Picture;
+using app_test::WireViewer;
+
+constexpr std::uint8_t kVkReturn = 0x0D;
+constexpr std::uint8_t kVkDown = 0x28;
+
+// Where a control of one of the program's templates lies on the 240 x 320
+// screen: the shell's dialogs fill it, so client and screen coincide.
+RECT ControlRect(unsigned templateId, int controlId) {
+  dlg::installDialogResources(ProgramDialogs());
+  const dlg::DialogTemplate* dialog = dlg::findDialogResource(templateId);
+  EXPECT_NE(dialog, nullptr);
+  for (const dlg::DialogItem& item : dialog->items) {
+    if (item.id != controlId) continue;
+    RECT r = dlg::dialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, dlg::systemBaseUnits());
+    const POINT origin = dlg::contentOrigin(dlg::FrameKind::shell);
+    return {r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
+  }
+  ADD_FAILURE() << "no control " << controlId << " in template " << templateId;
+  return {};
+}
+
+POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+POINT CaptionOk() { return Centre(dlg::okButtonRect(dlg::FrameKind::shell, 240)); }
+
+// Taps and waits until the screen has changed and settled.
+Picture TapAndSettle(WireViewer& viewer, POINT p, const Picture& before, const char* what) {
+  viewer.Tap(p);
+  Picture after = viewer.Settled();
+  EXPECT_FALSE(app_test::SamePicture(before, after)) << what << " changed nothing on the screen";
+  return after;
+}
+
+TEST(ServerProgramTest, AViewerAddsAnEntryAndConnectsToItThenTheDeviceListensAgain) {
+  test_support::ServerProcess server;
+  ASSERT_TRUE(server.listening()) << server.output();
+
+  // The viewer that will listen for the device, on a port of its own.
+  client::HostPort local;
+  local.host = "127.0.0.1";
+  local.port = 0;
+  client::Listener listener = client::Listener::open(local);
+  const std::string host = "127.0.0.1:" + std::to_string(listener.port());
+
+  {
+    WireViewer viewer = WireViewer::Connect(server.port());
+    Picture screen = viewer.Settled();
+    ASSERT_TRUE(app_test::ShowsADialog(screen));
+
+    screen = TapAndSettle(viewer, Centre(ControlRect(IDD_SERVER_DIALOG, IDC_SERVER_EDIT_CLIENTS)), screen, "\"...\"");
+    screen = TapAndSettle(viewer, Centre(ControlRect(IDD_CLIENTS, IDC_CLIENTS_ADD)), screen, "\"Add..\"");
+    // The entry dialog opens with the focus in Name.
+    viewer.TypeKeys("Desk");
+    viewer.TypeCharacter(u'\u00E9');
+    screen = viewer.Settled();
+    screen = TapAndSettle(viewer, Centre(ControlRect(IDD_CLIENT, IDC_CLIENT_HOST)), screen, "the Host field");
+    viewer.TypeKeys(host);
+    screen = viewer.Settled();
+    screen = TapAndSettle(viewer, CaptionOk(), screen, "ok of the entry dialog");
+    screen = TapAndSettle(viewer, CaptionOk(), screen, "ok of the clients dialog");
+
+    // Choose the entry: drop the list down and take its one item.
+    const RECT chooser = ControlRect(IDD_SERVER_DIALOG, IDC_SERVER_CLIENTS);
+    screen = TapAndSettle(viewer, {chooser.right - 4, chooser.top + 6}, screen, "the chooser's arrow");
+    viewer.Key(kVkDown);
+    viewer.Key(kVkReturn);
+    screen = viewer.Settled();
+
+    // Connect: the device stops listening (cutting this viewer off) and
+    // connects to the listening viewer.
+    viewer.Tap(Centre(ControlRect(IDD_SERVER_DIALOG, IDC_SERVER_CONNECT)));
+  }
+
+  {
+    client::Connection outbound(listener.acceptOne(20s));
+    const client::ScreenInfo info = outbound.screenInfo();
+    EXPECT_EQ(info.width, 240);
+    EXPECT_EQ(info.height, 320);
+    EXPECT_EQ(info.bitsPerPixel, 16);
+    WireViewer served(std::move(outbound));
+    // The dialog hides once the connection stands.
+    EXPECT_FALSE(app_test::ShowsADialog(served.Settled()));
+    served.Tap({120, 160});  // input is carried out too: the reply is the protocol's
+    EXPECT_THROW(WireViewer::Connect(server.port()), client::ClientError) << "the listener is stopped meanwhile";
+  }  // the viewer hangs up
+
+  // The listener comes back and the dialog with it.
+  ASSERT_TRUE(server.waitUntilListening(10s));
+  {
+    WireViewer again = WireViewer::Connect(server.port());
+    Picture back;
+    for (int i = 0; i < 100 && !app_test::ShowsADialog(back = again.Settled()); ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(app_test::ShowsADialog(back));
+  }
+  EXPECT_EQ(server.stop(), 0);
+
+  // The entry reached the registry as typed.
+  ASSERT_TRUE(device::registry::openRegistry(server.home() + "/registry.sqlite3"));
+  CPtrList entries;
+  EXPECT_TRUE(LoadClientList(entries));
+  ASSERT_EQ(entries.GetCount(), 1);
+  const auto* entry = static_cast<const CClientEntry*>(entries.GetAt(entries.GetHeadPosition()));
+  EXPECT_EQ(entry->m_strName, CString(u"Desk\u00E9"));
+  EXPECT_EQ(entry->m_strHost, CString(std::u16string(host.begin(), host.end())));
+  ClearClientList(entries);
+  device::registry::closeRegistry();
+}
+
+TEST(ServerProgramTest, ASecondStartOnTheSameDeviceBringsTheFirstForwardAndEnds) {
+  test_support::ServerProcess first;
+  ASSERT_TRUE(first.listening()) << first.output();
+  const std::uint16_t secondPort = test_support::FreeLoopbackPort();
+  const test_support::ProgramResult second = test_support::RunProgram(
+      test_support::ServerProgram(),
+      {"--port", std::to_string(secondPort), "--home", first.home(), "--loopback-only"}, 30s);
+  EXPECT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
+  EXPECT_FALSE(test_support::PortIsListening(secondPort));
+  // The first one heard it and goes on serving.
+  for (int i = 0; i < 100 && first.output().find("coming forward") == std::string::npos; ++i) std::this_thread::sleep_for(20ms);
+  EXPECT_NE(first.output().find("coming forward"), std::string::npos) << first.output();
+  WireViewer viewer = WireViewer::Connect(first.port());
+  EXPECT_TRUE(app_test::ShowsADialog(viewer.Settled()));
+}
+
+TEST(ServerProgramTest, AnotherDeviceHomeIsAnotherDevice) {
+  test_support::ServerProcess first;
+  test_support::ServerProcess second;
+  EXPECT_TRUE(first.listening()) << first.output();
+  EXPECT_TRUE(second.listening()) << second.output();
+}
+
+}  // namespace
