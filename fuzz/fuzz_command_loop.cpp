@@ -13,11 +13,16 @@
 #include "frame/compress.h"
 #include "net/command_loop.h"
 #include "platform/desktop.h"
+#include "platform/device_config.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 #include "res/program_resources.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Injected input must never reach anything outside this machine.
+  device::DeviceConfig config;
+  config.outboundLoopbackOnly = true;
+  device::setConfig(config);
   // A small screen keeps every frame cheap.
   device::initScreen({37, 23, 16});
   device::paintDesktop();
