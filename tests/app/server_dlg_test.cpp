@@ -83,8 +83,8 @@ TEST_F(ServerDlgTest, ASelectedEntryConnectsToItsHostWhateverItsName) {
     auto* entry = new (std::nothrow) CClientEntry;
     ASSERT_NE(entry, nullptr);
     entry->m_strName = u"desk";
-    entry->m_strHost = CString(std::u16string(u"127.0.0.1:") + std::u16string(std::to_string(viewer.port()).begin(),
-                                                                           std::to_string(viewer.port()).end()));
+    const std::string host = "127.0.0.1:" + std::to_string(viewer.port());
+    entry->m_strHost = CString(std::u16string(host.begin(), host.end()));
     clients.AddTail(entry);
     SaveClientList(clients);
     ClearClientList(clients);
