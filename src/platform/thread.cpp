@@ -22,7 +22,23 @@ struct Thread::State {
 
 Thread::Thread() : m_state(std::make_shared<State>()) {}
 
+namespace {
+std::atomic<int> g_startsToRefuse{0};
+
+bool refuseThisStart() {
+  int left = g_startsToRefuse.load();
+  while (left > 0 && !g_startsToRefuse.compare_exchange_weak(left, left - 1)) {
+  }
+  return left > 0;
+}
+}  // namespace
+
+ScopedThreadStartFailure::ScopedThreadStartFailure(int starts) : m_starts(starts) { g_startsToRefuse = starts; }
+int ScopedThreadStartFailure::refused() const { return m_starts - g_startsToRefuse.load(); }
+ScopedThreadStartFailure::~ScopedThreadStartFailure() { g_startsToRefuse = 0; }
+
 std::unique_ptr<Thread> Thread::start(ThreadRoutine routine, void* parameter) {
+  if (refuseThisStart()) return nullptr;
   std::unique_ptr<Thread> thread(new Thread());
   std::shared_ptr<State> state = thread->m_state;
   try {

@@ -42,6 +42,21 @@ class Thread {
   std::shared_ptr<State> m_state;
 };
 
+// While alive, the next `starts` calls of Thread::start return null, as when
+// the system runs out of threads.
+class ScopedThreadStartFailure {
+ public:
+  explicit ScopedThreadStartFailure(int starts);
+  ~ScopedThreadStartFailure();
+  ScopedThreadStartFailure(const ScopedThreadStartFailure&) = delete;
+  ScopedThreadStartFailure& operator=(const ScopedThreadStartFailure&) = delete;
+  // How many starts have been refused so far.
+  int refused() const;
+
+ private:
+  int m_starts;
+};
+
 // Sleeps on the calling thread; returns early (false) when the thread is ended by force.
 bool sleepFor(std::chrono::milliseconds duration);
 

@@ -2,8 +2,10 @@
 // button's rules, switching to the outbound road and back, and targets that
 // are refused before the listener is touched.
 #include <atomic>
+#include <optional>
 #include <string>
 
+#include "client/error.h"
 #include "clients/client_entry.h"
 #include "clients/client_store.h"
 #include "main_dialog_driver.h"
@@ -11,11 +13,13 @@
 #include "platform/afx/afx_ptr_list.h"
 #include "platform/controls/control_messages.h"
 #include "platform/dialogs/dialog_template.h"
+#include "platform/thread.h"
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
 #include "res/resource_ids.h"
 #include "support/free_port.h"
 #include "support/listening_viewer.h"
+#include "wire_viewer.h"
 
 namespace {
 
@@ -131,6 +135,33 @@ TEST_F(ServerDlgTest, NobodyListeningEndsTheAttemptAndTheListenerComesBack) {
     d.WaitUntil("Connect is pressed", [&] { return !d.Enabled(IDC_SERVER_CONNECT); });
     d.WaitUntil("the listener is back", [&] { return StateIs(d, kWaiting) && d.Enabled(IDC_SERVER_CONNECT); });
     EXPECT_TRUE(d.DialogVisible());
+  });
+}
+
+TEST_F(ServerDlgTest, WhenNoOutboundThreadCanBeHadTheDeviceListensAgain) {
+  Run([&](Driver& d) {
+    d.WaitUntil("the listener reports", [&] { return StateIs(d, kWaiting); });
+    d.TapControl(IDC_SERVER_CLIENTS);
+    d.Type("127.0.0.1:" + std::to_string(test_support::FreeLoopbackPort()));
+    d.WaitUntil("Connect is enabled", [&] { return d.Enabled(IDC_SERVER_CONNECT); });
+    {
+      device::ScopedThreadStartFailure noOutbound(1);
+      d.TapControl(IDC_SERVER_CONNECT);
+      d.WaitUntil("the outbound thread is refused", [&] { return noOutbound.refused() == 1; });
+    }
+    // Connect has stopped the listener by now; a viewer finds a new one.
+    std::optional<app_test::WireViewer> viewer;
+    d.WaitUntil("a listener takes a viewer again", [&] {
+      try {
+        viewer.emplace(app_test::WireViewer::Connect(m_port));
+        return true;
+      } catch (const lumivue::client::ClientError&) {
+        return false;
+      }
+    });
+    d.WaitUntil("the viewer is served", [&] { return StateIs(d, u"Client 127.0.0.1 is connected"); });
+    EXPECT_TRUE(d.Enabled(IDC_SERVER_CONNECT));
+    EXPECT_EQ(g_bOutboundActive.load(), 0);
   });
 }
 
