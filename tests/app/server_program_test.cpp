@@ -9,13 +9,11 @@
 #include <string>
 
 #include "client/error.h"
+#include "device_layout.h"
 #include "client/listener.h"
 #include "clients/client_entry.h"
 #include "clients/client_store.h"
 #include "platform/afx/afx_ptr_list.h"
-#include "platform/dialogs/dialog_frame.h"
-#include "platform/dialogs/dialog_resources.h"
-#include "platform/dialogs/dialog_units.h"
 #include "platform/registry.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
@@ -26,33 +24,15 @@
 namespace {
 
 namespace client = lumivue::client;
-namespace dlg = device::dialogs;
 using namespace std::chrono_literals;
+using app_test::CaptionOk;
+using app_test::Centre;
+using app_test::ControlRect;
 using app_test::Picture;
 using app_test::WireViewer;
 
 constexpr std::uint8_t kVkReturn = 0x0D;
 constexpr std::uint8_t kVkDown = 0x28;
-
-// Where a control of one of the program's templates lies on the 240 x 320
-// screen: the shell's dialogs fill it, so client and screen coincide.
-RECT ControlRect(unsigned templateId, int controlId) {
-  dlg::installDialogResources(ProgramDialogs());
-  const dlg::DialogTemplate* dialog = dlg::findDialogResource(templateId);
-  EXPECT_NE(dialog, nullptr);
-  for (const dlg::DialogItem& item : dialog->items) {
-    if (item.id != controlId) continue;
-    RECT r = dlg::dialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, dlg::systemBaseUnits());
-    const POINT origin = dlg::contentOrigin(dlg::FrameKind::shell);
-    return {r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
-  }
-  ADD_FAILURE() << "no control " << controlId << " in template " << templateId;
-  return {};
-}
-
-POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
-
-POINT CaptionOk() { return Centre(dlg::okButtonRect(dlg::FrameKind::shell, 240)); }
 
 // Taps and waits until the screen has changed and settled.
 Picture TapAndSettle(WireViewer& viewer, POINT p, const Picture& before, const char* what) {

@@ -68,6 +68,8 @@ TEST_P(DevicePipelineTest, DifferencesFollowTheScreen) {
   const Depth depth = GetParam();
   const FrameRequest first = request(depth.bits, depth.outputBits, depth.compress, false, true);
   ASSERT_EQ(state.apply(first, ask(first)), FrameUpdate::Whole);
+  // Compressed or not, the whole frame is the frame a plain request gets.
+  EXPECT_EQ(state.frame(), ask(request(depth.bits, depth.outputBits, false, false, false)));
   const RgbaImage before = decodeFrame(state.frame());
   ASSERT_EQ(before.width, 240);
   ASSERT_EQ(before.height, 320);
@@ -96,7 +98,8 @@ TEST_P(DevicePipelineTest, DifferencesFollowTheScreen) {
 std::vector<Depth> depths() {
   const Depth plain[] = {{16, 0, true, false}, {24, 24, true, false}, {24, -24, true, false}, {32, 0, true, false},
                          {8, 0, true, false},  {4, 0, true, false},   {24, 8, true, false},   {24, 4, true, false},
-                         {24, 2, false, false}, {1, 0, false, false}, {24, 1, false, false},  {8, -1, false, false}};
+                         {24, 2, false, false}, {1, 0, false, false}, {24, 1, false, false},  {8, -1, false, false},
+                         {4, -1, false, false}, {1, -1, false, false}, {24, -8, true, false}, {24, -2, false, false}};
   std::vector<Depth> all;
   for (Depth depth : plain) {
     all.push_back(depth);

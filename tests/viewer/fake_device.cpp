@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace lumivue::client::testing {
@@ -16,6 +17,10 @@ namespace {
 
 // Long enough for any honest step of a test, short enough to end a broken one.
 constexpr int kStepLimitMs = 5000;
+// How long, and how often, to try to reach a viewer that does not listen yet:
+// long enough for a viewer program to start.
+constexpr int kConnectOutLimitMs = 20000;
+constexpr int kRetryMs = 20;
 
 bool readable(int fd) {
   pollfd entry{fd, POLLIN, 0};
@@ -29,18 +34,18 @@ std::vector<std::uint8_t> le32(std::uint32_t value) {
           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
 }
 
-bool FakeDevice::Peer::expect(std::size_t n) {
+std::optional<std::vector<std::uint8_t>> FakeDevice::Peer::receive(std::size_t n) {
   std::vector<std::uint8_t> bytes(n);
   std::size_t got = 0;
   while (got < n) {
-    if (!readable(fd_)) return false;
+    if (!readable(fd_)) return std::nullopt;
     const ssize_t r = recv(fd_, bytes.data() + got, n - got, 0);
-    if (r <= 0) return false;
+    if (r <= 0) return std::nullopt;
     got += static_cast<std::size_t>(r);
   }
   const std::lock_guard lock(device_.mutex_);
   device_.received_.insert(device_.received_.end(), bytes.begin(), bytes.end());
-  return true;
+  return bytes;
 }
 
 void FakeDevice::Peer::send(std::span<const std::uint8_t> bytes, std::size_t piece) {
@@ -74,9 +79,13 @@ FakeDevice::FakeDevice(Script script) : script_(std::move(script)) {
   thread_ = std::thread([this] { run(); });
 }
 
+FakeDevice::FakeDevice(Script script, ConnectOut road) : script_(std::move(script)), port_(road.viewerPort) {
+  thread_ = std::thread([this] { connectOut(); });
+}
+
 FakeDevice::~FakeDevice() {
   join();
-  close(listenFd_);
+  if (listenFd_ >= 0) close(listenFd_);
 }
 
 void FakeDevice::join() {
@@ -91,7 +100,24 @@ std::vector<std::uint8_t> FakeDevice::received() {
 void FakeDevice::run() {
   if (!readable(listenFd_)) return;
   const int fd = accept(listenFd_, nullptr, nullptr);
-  if (fd < 0) return;
+  if (fd >= 0) play(fd);
+}
+
+void FakeDevice::connectOut() {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port_);
+  for (int attempt = 0; attempt < kConnectOutLimitMs / kRetryMs; ++attempt) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return play(fd);
+    close(fd);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kRetryMs));
+  }
+}
+
+void FakeDevice::play(int fd) {
   const int on = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   Peer peer(*this, fd);

@@ -1,11 +1,14 @@
-// A stand-in for the device on 127.0.0.1: it listens on a free port, accepts
-// one viewer, and plays a script against it on its own thread. Every wait is
-// bounded, so a test that goes wrong ends instead of hanging.
+// A stand-in for the device on 127.0.0.1: it listens on a free port and
+// accepts one viewer, or connects out to a listening viewer as the device's
+// "connect to listening client" road does, and plays a script against it on
+// its own thread. Every wait is bounded, so a test that goes wrong ends
+// instead of hanging.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <thread>
 #include <vector>
@@ -18,9 +21,10 @@ class FakeDevice {
   class Peer {
    public:
     explicit Peer(FakeDevice& device, int fd) : device_(device), fd_(fd) {}
-    // Reads exactly n request bytes (recorded for received()); false if the
+    // Reads exactly n request bytes (recorded for received()); nothing if the
     // viewer closed first or nothing came for a few seconds.
-    bool expect(std::size_t n);
+    std::optional<std::vector<std::uint8_t>> receive(std::size_t n);
+    bool expect(std::size_t n) { return receive(n).has_value(); }
     // Sends the bytes, `piece` bytes per send.
     void send(std::span<const std::uint8_t> bytes, std::size_t piece = SIZE_MAX);
     // Waits until the viewer closes the connection (bounded).
@@ -34,11 +38,21 @@ class FakeDevice {
 
   using Script = std::function<void(Peer&)>;
 
+  // Listens on a free loopback port for one viewer.
   explicit FakeDevice(Script script);
+
+  // Connects out to a viewer listening on 127.0.0.1:viewerPort, trying again
+  // for up to 20 seconds while it is not listening yet.
+  struct ConnectOut {
+    std::uint16_t viewerPort;
+  };
+  FakeDevice(Script script, ConnectOut road);
+
   ~FakeDevice();
   FakeDevice(const FakeDevice&) = delete;
   FakeDevice& operator=(const FakeDevice&) = delete;
 
+  // The port the device listens on, or the viewer's port it connects to.
   std::uint16_t port() const { return port_; }
 
   // Waits for the script to end; afterwards received() is complete.
@@ -49,6 +63,8 @@ class FakeDevice {
 
  private:
   void run();
+  void connectOut();
+  void play(int fd);
 
   Script script_;
   int listenFd_ = -1;

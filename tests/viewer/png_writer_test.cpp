@@ -1,6 +1,5 @@
 #include "client/png_writer.h"
 
-#include <png.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "client/error.h"
+#include "viewer/png_reading.h"
 
 namespace lumivue::client {
 namespace {
@@ -18,17 +18,9 @@ class PngWriterTest : public ::testing::Test {
   void TearDown() override { std::remove(path_.c_str()); }
 
   RgbaImage readBack() {
-    png_image control{};
-    control.version = PNG_IMAGE_VERSION;
-    EXPECT_TRUE(png_image_begin_read_from_file(&control, path_.c_str())) << control.message;
-    control.format = PNG_FORMAT_RGBA;
-    RgbaImage image;
-    image.width = static_cast<int>(control.width);
-    image.height = static_cast<int>(control.height);
-    image.pixels.resize(PNG_IMAGE_SIZE(control));
-    EXPECT_TRUE(png_image_finish_read(&control, nullptr, image.pixels.data(), 0, nullptr)) << control.message;
-    png_image_free(&control);
-    return image;
+    const auto image = testing::readPng(path_);
+    EXPECT_TRUE(image) << path_;
+    return image.value_or(RgbaImage{});
   }
 
   std::string path_ = ::testing::TempDir() + "lumivue_png_" + std::to_string(getpid()) + ".png";

@@ -2,34 +2,67 @@
 // which options.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "app/usage_error.h"
 #include "client/frame_request.h"
 #include "client/host_port.h"
+#include "session/frame_feed.h"
 
 namespace lumivue::viewer {
 
+// Longest wait for the device, for each piece of a reply (--timeout MS).
+inline constexpr std::chrono::milliseconds kDefaultReplyTimeout{10000};
+
 struct InfoCommand {
   client::HostPort target;
+  std::chrono::milliseconds timeout = kDefaultReplyTimeout;
 };
 
 struct SnapshotCommand {
   client::HostPort target;
   client::FrameRequest request;
   std::string output = "snapshot.png";
+  std::chrono::milliseconds timeout = kDefaultReplyTimeout;
 };
 
-using Command = std::variant<InfoCommand, SnapshotCommand>;
-
-// Arguments the viewer cannot make sense of; the caller prints the usage text.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+// connect and listen: the live view in a window.
+struct ViewCommand {
+  // connect: the device's address; listen: the local address to listen on.
+  client::HostPort address;
+  bool listen = false;
+  FeedSettings feed;
+  int scale = 1;
+  std::chrono::milliseconds timeout = kDefaultReplyTimeout;
 };
+
+struct TapCommand {
+  client::HostPort target;
+  int x = 0;  // device pixels
+  int y = 0;
+  std::chrono::milliseconds timeout = kDefaultReplyTimeout;
+};
+
+struct KeyCommand {
+  enum class Action { PressAndRelease, Press, Release };
+  client::HostPort target;
+  std::uint8_t virtualKey = 0;
+  Action action = Action::PressAndRelease;
+  std::chrono::milliseconds timeout = kDefaultReplyTimeout;
+};
+
+struct TypeCommand {
+  client::HostPort target;
+  std::u32string text;
+  std::chrono::milliseconds timeout = kDefaultReplyTimeout;
+};
+
+using Command = std::variant<InfoCommand, SnapshotCommand, ViewCommand, TapCommand, KeyCommand, TypeCommand>;
 
 // Parses the arguments after the program name. Throws UsageError.
 Command parseCommandLine(std::span<const std::string_view> arguments);

@@ -1,20 +1,26 @@
-// lumivue-viewer: a command-line viewer for a device running the server.
+// lumivue-viewer: the reference viewer for a device running the server.
 #include <exception>
 #include <iostream>
 #include <string_view>
-#include <type_traits>
 #include <variant>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/run_info.h"
+#include "app/run_input.h"
 #include "app/run_snapshot.h"
+#include "app/run_view.h"
 #include "app/usage.h"
 
 namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+
+template <typename... Runs>
+struct Dispatch : Runs... {
+  using Runs::operator()...;
+};
 
 }  // namespace
 
@@ -32,15 +38,15 @@ int main(int argc, char** argv) {
   }
 
   try {
-    std::visit(
-        [](const auto& chosen) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(chosen)>, InfoCommand>) {
-            runInfo(chosen, std::cout);
-          } else {
-            runSnapshot(chosen, std::cout);
-          }
-        },
-        command);
+    std::visit(Dispatch{
+                   [](const InfoCommand& chosen) { runInfo(chosen, std::cout); },
+                   [](const SnapshotCommand& chosen) { runSnapshot(chosen, std::cout); },
+                   [](const ViewCommand& chosen) { runView(chosen, std::cout); },
+                   [](const TapCommand& chosen) { runTap(chosen); },
+                   [](const KeyCommand& chosen) { runKey(chosen); },
+                   [](const TypeCommand& chosen) { runType(chosen); },
+               },
+               command);
   } catch (const std::exception& error) {
     std::cerr << "lumivue-viewer: " << error.what() << "\n";
     return kExitFailure;

@@ -5,7 +5,7 @@
 namespace lumivue::viewer {
 
 void runInfo(const InfoCommand& command, std::ostream& out) {
-  client::Connection connection = client::Connection::open(command.target);
+  client::Connection connection = client::Connection::open(command.target, {command.timeout});
   const client::ScreenInfo info = connection.screenInfo();
   out << info.width << 'x' << info.height << " at " << info.bitsPerPixel << " bits per pixel\n";
 }

@@ -50,6 +50,11 @@ class Connection {
   // False after an error: the conversation cannot be trusted to be in step.
   bool usable() const { return usable_; }
 
+  // Safe to call from another thread while a request is under way: ends the
+  // connection so that the request fails at once (ErrorKind::Broken) instead
+  // of waiting out the time-out.
+  void interrupt() noexcept { socket_.shutdownBoth(); }
+
  private:
   template <typename Exchange>
   auto guarded(const char* what, Exchange exchange);

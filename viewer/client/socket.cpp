@@ -1,5 +1,6 @@
 #include "client/socket.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -28,6 +29,12 @@ void setBlocking(int fd, bool blocking) {
     throw ClientError(ErrorKind::Unreachable, "cannot set socket mode: " + systemText(errno));
   }
 }
+
+// A device that goes away mid-conversation may close or reset the connection,
+// depending on what was still unread; to the user both are the same.
+bool isPeerGone(int error) { return error == ECONNRESET || error == EPIPE; }
+
+ClientError peerGone() { return ClientError(ErrorKind::Broken, "the device closed the connection"); }
 
 ClientError connectError(int error) {
   if (error == ECONNREFUSED) return ClientError(ErrorKind::Refused, "connection refused");
@@ -73,6 +80,10 @@ void Socket::close() noexcept {
   fd_ = -1;
 }
 
+void Socket::shutdownBoth() noexcept {
+  if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+}
+
 Socket Socket::connectTo(const sockaddr_in& address, std::chrono::milliseconds timeout) {
   Socket socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (!socket.isOpen()) throw ClientError(ErrorKind::Unreachable, "cannot create a socket: " + systemText(errno));
@@ -95,6 +106,17 @@ Socket Socket::connectTo(const sockaddr_in& address, std::chrono::milliseconds t
   return socket;
 }
 
+std::string Socket::peerName() const {
+  sockaddr_in peer{};
+  socklen_t size = sizeof peer;
+  char text[INET_ADDRSTRLEN] = {};
+  if (getpeername(fd_, reinterpret_cast<sockaddr*>(&peer), &size) != 0 || peer.sin_family != AF_INET ||
+      inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text) == nullptr) {
+    return "unknown peer";
+  }
+  return std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
+}
+
 void Socket::setNoDelay() {
   const int on = 1;
   if (setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0) {
@@ -111,6 +133,7 @@ void Socket::sendAll(std::span<const std::uint8_t> bytes, std::chrono::milliseco
     const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+      if (isPeerGone(errno)) throw peerGone();
       throw ClientError(ErrorKind::Broken, "send failed: " + systemText(errno));
     }
     sent += static_cast<std::size_t>(n);
@@ -124,9 +147,10 @@ void Socket::receiveExact(std::span<std::uint8_t> bytes, std::chrono::millisecon
       throw ClientError(ErrorKind::TimedOut, "no reply from the device within " + timeoutText(timeout));
     }
     const ssize_t n = ::recv(fd_, bytes.data() + received, bytes.size() - received, MSG_DONTWAIT);
-    if (n == 0) throw ClientError(ErrorKind::Broken, "the device closed the connection");
+    if (n == 0) throw peerGone();
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+      if (isPeerGone(errno)) throw peerGone();
       throw ClientError(ErrorKind::Broken, "receive failed: " + systemText(errno));
     }
     received += static_cast<std::size_t>(n);

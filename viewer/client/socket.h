@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace lumivue::client {
 
@@ -32,6 +33,13 @@ class Socket {
   int fd() const noexcept { return fd_; }
   bool isOpen() const noexcept { return fd_ >= 0; }
   void close() noexcept;
+
+  // Ends both directions at once; a transfer waiting on another thread wakes
+  // and fails. The descriptor stays open until close().
+  void shutdownBoth() noexcept;
+
+  // "a.b.c.d:port" of the other end, or "unknown peer".
+  std::string peerName() const;
 
   // Short replies must leave at once rather than wait to be coalesced.
   void setNoDelay();

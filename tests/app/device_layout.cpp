@@ -1,0 +1,33 @@
+#include "device_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/dialogs/dialog_frame.h"
+#include "platform/dialogs/dialog_resources.h"
+#include "platform/dialogs/dialog_units.h"
+#include "res/dialog_templates.h"
+
+namespace app_test {
+
+namespace dlg = device::dialogs;
+
+RECT ControlRect(unsigned templateId, int controlId) {
+  dlg::installDialogResources(ProgramDialogs());
+  const dlg::DialogTemplate* dialog = dlg::findDialogResource(templateId);
+  EXPECT_NE(dialog, nullptr);
+  if (dialog == nullptr) return {};
+  for (const dlg::DialogItem& item : dialog->items) {
+    if (item.id != controlId) continue;
+    const RECT r = dlg::dialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, dlg::systemBaseUnits());
+    const POINT origin = dlg::contentOrigin(dlg::FrameKind::shell);
+    return {r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
+  }
+  ADD_FAILURE() << "no control " << controlId << " in template " << templateId;
+  return {};
+}
+
+POINT Centre(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+POINT CaptionOk() { return Centre(dlg::okButtonRect(dlg::FrameKind::shell, 240)); }
+
+}  // namespace app_test

@@ -1,0 +1,172 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lumivue::viewer {
+namespace {
+
+Command parse(std::initializer_list<std::string_view> words) {
+  const std::vector<std::string_view> arguments(words);
+  return parseCommandLine(arguments);
+}
+
+template <typename T>
+T parseAs(std::initializer_list<std::string_view> words) {
+  const Command command = parse(words);
+  EXPECT_TRUE(std::holds_alternative<T>(command));
+  return std::get<T>(command);
+}
+
+TEST(CommandLine, ConnectDefaults) {
+  const auto view = parseAs<ViewCommand>({"connect", "device.local"});
+  EXPECT_FALSE(view.listen);
+  EXPECT_EQ(view.address.host, "device.local");
+  EXPECT_EQ(view.address.port, 1024);
+  EXPECT_EQ(view.feed.depth.nBitCount, 16);
+  EXPECT_EQ(view.feed.depth.nOutputBits, 0);
+  EXPECT_EQ(view.feed.maxFps, 30);
+  EXPECT_EQ(view.feed.frameLimit, 0u);
+  EXPECT_EQ(view.scale, 1);
+  EXPECT_EQ(view.timeout, kDefaultReplyTimeout);
+}
+
+TEST(CommandLine, ConnectOptions) {
+  const auto view = parseAs<ViewCommand>(
+      {"connect", "10.0.0.2:5900", "--reduce", "2", "--scale", "3", "--max-fps", "0", "--frames", "5", "--timeout",
+       "250"});
+  EXPECT_EQ(view.address.port, 5900);
+  EXPECT_EQ(view.feed.depth.nBitCount, 24);
+  EXPECT_EQ(view.feed.depth.nOutputBits, 2);
+  EXPECT_EQ(view.scale, 3);
+  EXPECT_EQ(view.feed.maxFps, 0);
+  EXPECT_EQ(view.feed.frameLimit, 5u);
+  EXPECT_EQ(view.timeout, std::chrono::milliseconds(250));
+}
+
+TEST(CommandLine, Depths) {
+  struct Case {
+    std::vector<std::string_view> options;
+    int bits;
+    int outputBits;
+  };
+  const Case cases[] = {
+      {{}, 16, 0},
+      {{"--bits", "1"}, 1, 0},
+      {{"--bits", "4", "--grey"}, 4, -1},
+      {{"--grey", "--bits", "8"}, 8, -1},
+      {{"--bits", "24"}, 24, 24},
+      {{"--bits", "32"}, 32, 0},
+      {{"--reduce", "8"}, 24, 8},
+      {{"--bits", "24", "--reduce", "1"}, 24, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string_view> words{"connect", "h"};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    const auto view = std::get<ViewCommand>(parseCommandLine(words));
+    EXPECT_EQ(view.feed.depth.nBitCount, c.bits) << ::testing::PrintToString(c.options);
+    EXPECT_EQ(view.feed.depth.nOutputBits, c.outputBits) << ::testing::PrintToString(c.options);
+  }
+}
+
+TEST(CommandLine, ListenAddresses) {
+  struct Case {
+    std::vector<std::string_view> words;
+    const char* host;
+    std::uint16_t port;
+  };
+  const Case cases[] = {
+      {{"listen"}, "0.0.0.0", 1024},
+      {{"listen", "5500"}, "0.0.0.0", 5500},
+      {{"listen", "127.0.0.1:0"}, "127.0.0.1", 0},
+      {{"listen", "--bits", "8", "127.0.0.1:7000"}, "127.0.0.1", 7000},
+  };
+  for (const Case& c : cases) {
+    const auto view = std::get<ViewCommand>(parseCommandLine(c.words));
+    EXPECT_TRUE(view.listen);
+    EXPECT_EQ(view.address.host, c.host);
+    EXPECT_EQ(view.address.port, c.port);
+  }
+}
+
+TEST(CommandLine, SnapshotKeepsItsOwnOptions) {
+  const auto plain = parseAs<SnapshotCommand>({"snapshot", "h"});
+  EXPECT_EQ(plain.request.nBitCount, 16);
+  EXPECT_EQ(plain.request.bNewReference, 1);
+  EXPECT_EQ(plain.request.bCompress, 0);
+  EXPECT_EQ(plain.output, "snapshot.png");
+  const auto reduced = parseAs<SnapshotCommand>({"snapshot", "h", "--reduce", "4", "--compress", "--out", "x.png"});
+  EXPECT_EQ(reduced.request.nBitCount, 24);
+  EXPECT_EQ(reduced.request.nOutputBits, 4);
+  EXPECT_EQ(reduced.request.bCompress, 1);
+  EXPECT_EQ(reduced.output, "x.png");
+  const auto bytes = parseAs<SnapshotCommand>({"snapshot", "h", "--bits", "24", "--output-bits", "-24"});
+  EXPECT_EQ(bytes.request.nOutputBits, -24);
+}
+
+TEST(CommandLine, InputCommands) {
+  const auto tap = parseAs<TapCommand>({"tap", "h:99", "12", "300"});
+  EXPECT_EQ(tap.target.port, 99);
+  EXPECT_EQ(tap.x, 12);
+  EXPECT_EQ(tap.y, 300);
+  const auto press = parseAs<KeyCommand>({"key", "h", "0x41"});
+  EXPECT_EQ(press.virtualKey, 0x41);
+  EXPECT_EQ(press.action, KeyCommand::Action::PressAndRelease);
+  EXPECT_EQ(parseAs<KeyCommand>({"key", "h", "13", "--down"}).action, KeyCommand::Action::Press);
+  EXPECT_EQ(parseAs<KeyCommand>({"key", "h", "--up", "13"}).action, KeyCommand::Action::Release);
+  EXPECT_EQ(parseAs<TypeCommand>({"type", "h", "A\xC3\xA9"}).text, (std::u32string{U'A', 0xE9}));
+  // After "--" a text may look like an option.
+  EXPECT_EQ(parseAs<TypeCommand>({"type", "h", "--", "--x"}).text, U"--x");
+}
+
+TEST(CommandLine, Refused) {
+  const std::vector<std::vector<std::string_view>> cases = {
+      {},
+      {"view", "h"},
+      {"connect"},
+      {"connect", "h", "extra"},
+      {"connect", ":1024"},
+      {"connect", "h:70000"},
+      {"connect", "h", "--bits"},
+      {"connect", "h", "--bits", "2"},
+      {"connect", "h", "--bits", "sixteen"},
+      {"connect", "h", "--reduce", "3"},
+      {"connect", "h", "--reduce", "4", "--bits", "16"},
+      {"connect", "h", "--reduce", "4", "--grey"},
+      {"connect", "h", "--grey"},
+      {"connect", "h", "--bits", "24", "--grey"},
+      {"connect", "h", "--scale", "0"},
+      {"connect", "h", "--scale", "9"},
+      {"connect", "h", "--max-fps", "-1"},
+      {"connect", "h", "--timeout", "0"},
+      {"connect", "h", "--out", "x.png"},
+      {"listen", "1", "2"},
+      {"listen", "65536"},
+      {"info"},
+      {"info", "h", "--bits", "8"},
+      {"snapshot", "h", "--output-bits", "4"},
+      {"snapshot", "h", "--bits", "24", "--output-bits", "3"},
+      {"snapshot", "h", "--out", ""},
+      {"tap", "h", "10"},
+      {"tap", "h", "10", "x"},
+      {"tap", "h", "-1", "5"},
+      {"tap", "h", "1", "2", "3"},
+      {"key", "h"},
+      {"key", "h", "256"},
+      {"key", "h", "0"},
+      {"key", "h", "0x"},
+      {"key", "h", "65", "--up", "--down"},
+      {"type", "h"},
+      {"type", "h", "\xC3"},
+      {"type", "h", "price: 5\xE2\x82\xAC"},
+      {"type", "h", "a", "b"},
+  };
+  for (const auto& words : cases) {
+    EXPECT_THROW(parseCommandLine(words), UsageError) << ::testing::PrintToString(words);
+  }
+}
+
+}  // namespace
+}  // namespace lumivue::viewer

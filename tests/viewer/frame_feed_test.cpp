@@ -1,0 +1,260 @@
+#include "session/frame_feed.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "client/input_builders.h"
+#include "frame/compress.h"
+#include "platform/screen.h"
+#include "viewer/fake_device.h"
+#include "viewer/frame_builder.h"
+#include "viewer/screen_pictures.h"
+#include "viewer/serving_device.h"
+
+namespace lumivue::viewer {
+namespace {
+
+using client::FrameRequest;
+using client::RgbaImage;
+using client::testing::ServingDevice;
+using client::testing::ServingOptions;
+using namespace std::chrono_literals;
+
+FrameRequest depthOf(int bits, int outputBits) {
+  FrameRequest depth;
+  depth.nBitCount = bits;
+  depth.nOutputBits = outputBits;
+  return depth;
+}
+
+client::Connection connectTo(const ServingDevice& device, std::chrono::milliseconds timeout = 5000ms) {
+  return client::Connection::open(client::HostPort{"127.0.0.1", device.port()}, {timeout});
+}
+
+// Takes pictures from the feed until one satisfies `wanted`, within ten
+// seconds; the last picture seen either way.
+template <typename Wanted>
+std::optional<RgbaImage> pictureWhere(FrameFeed& feed, Wanted wanted) {
+  std::optional<RgbaImage> last;
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    if (auto picture = feed.takePicture()) {
+      last = std::move(picture);
+      if (wanted(*last)) return last;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  return last;
+}
+
+bool samePicture(const RgbaImage& a, const RgbaImage& b) {
+  return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
+}
+
+template <typename Condition>
+bool eventually(Condition condition) {
+  for (int attempt = 0; attempt < 1000 && !condition(); ++attempt) std::this_thread::sleep_for(10ms);
+  return condition();
+}
+
+class FrameFeedTest : public ::testing::TestWithParam<FrameRequest> {
+ protected:
+  void SetUp() override { client::testing::resetDeviceScreen(); }
+};
+
+// At every depth: the first frame of the connection is a new reference, even
+// though the device still holds a frame an earlier viewer left; later frames
+// are compressed differences that follow the screen.
+TEST_P(FrameFeedTest, ShowsTheScreenAndFollowsIt) {
+  const FrameRequest depth = GetParam();
+  // The pictures to expect are taken while nothing else captures the screen.
+  device::screen().fillRect(100, 20, 30, 40, 0, 0, 0);
+  const RgbaImage second = client::testing::screenPicture(depth);
+  device::screen().fillRect(100, 20, 30, 40, 255, 255, 255);
+  const RgbaImage first = client::testing::screenPicture(depth);
+  ASSERT_FALSE(samePicture(first, second));
+  client::testing::leaveStaleReference(depth);
+
+  ServingDevice device;
+  FrameFeed feed(connectTo(device), {depth, 0, 0}, [] {});
+  const auto shown = pictureWhere(feed, [&](const RgbaImage& p) { return samePicture(p, first); });
+  ASSERT_TRUE(shown && samePicture(*shown, first));
+
+  device::screen().fillRect(100, 20, 30, 40, 0, 0, 0);
+  const auto followed = pictureWhere(feed, [&](const RgbaImage& p) { return samePicture(p, second); });
+  EXPECT_TRUE(followed && samePicture(*followed, second));
+  feed.stop();
+  EXPECT_EQ(feed.end(), FeedEnd::Stopped);
+  EXPECT_FALSE(feed.failure());
+
+  const auto requests = device.frameRequests();
+  ASSERT_GE(requests.size(), 2u);
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    EXPECT_EQ(requests[i].nBitCount, depth.nBitCount) << i;
+    EXPECT_EQ(requests[i].nOutputBits, depth.nOutputBits) << i;
+    EXPECT_EQ(requests[i].bCompress, 1) << i;
+    EXPECT_EQ(requests[i].bDelta, 1) << i;
+    EXPECT_EQ(requests[i].bNewReference, i == 0 ? 1 : 0) << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDepth, FrameFeedTest,
+                         ::testing::Values(depthOf(16, 0), depthOf(1, 0), depthOf(4, 0), depthOf(8, 0),
+                                           depthOf(8, -1), depthOf(24, 24), depthOf(32, 0), depthOf(24, 1),
+                                           depthOf(24, 2), depthOf(24, 4), depthOf(24, 8)),
+                         [](const ::testing::TestParamInfo<FrameRequest>& param) {
+                           const FrameRequest& d = param.param;
+                           return "bits" + std::to_string(d.nBitCount) + "_out" +
+                                  (d.nOutputBits < 0 ? "grey" : std::to_string(d.nOutputBits));
+                         });
+
+class FrameFeedRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override { client::testing::resetDeviceScreen(); }
+};
+
+// A new screen size is followed, and the next request asks for a new
+// reference. 240x320 and 320x240 frames have the same length, so the device
+// answers the first one with a difference.
+TEST_F(FrameFeedRunTest, NewGeometryStartsFromANewReference) {
+  const auto rotate = [] {
+    device::initScreen({320, 240, 16});
+    device::screen().fillRect(300, 0, 20, 20, 0, 255, 0);
+  };
+  rotate();
+  const RgbaImage rotated = client::testing::screenPicture(depthOf(16, 0));
+  client::testing::resetDeviceScreen();
+
+  ServingDevice device;
+  FrameFeed feed(connectTo(device), {depthOf(16, 0), 0, 0}, [] {});
+  ASSERT_TRUE(pictureWhere(feed, [](const RgbaImage& p) { return p.width == 240; }));
+  rotate();
+  const auto shown = pictureWhere(feed, [&](const RgbaImage& p) { return samePicture(p, rotated); });
+  EXPECT_TRUE(shown && samePicture(*shown, rotated));
+  const std::size_t seenBy = device.frameRequests().size();
+  ASSERT_TRUE(device.waitUntil([&](const ServingDevice& d) { return d.frameRequests().size() > seenBy + 1; }));
+  feed.stop();
+
+  const auto requests = device.frameRequests();
+  std::size_t references = 0;
+  for (const FrameRequest& request : requests) references += request.bNewReference != 0 ? 1 : 0;
+  EXPECT_GE(references, 2u);
+  EXPECT_EQ(requests.front().bNewReference, 1);
+}
+
+// With the next frame due only in 100 seconds, input still goes out at once,
+// in the order it was given.
+TEST_F(FrameFeedRunTest, InputDoesNotWaitForTheNextFrame) {
+  ServingDevice device;
+  FrameFeed feed(connectTo(device), {depthOf(16, 0), 0.01, 0}, [] {});
+  ASSERT_TRUE(pictureWhere(feed, [](const RgbaImage&) { return true; }));
+  feed.send(client::keyEvent(0x41, true));
+  feed.send(client::pointerEvent(client::INPUT_TAP, 100, 200));
+  feed.send(client::keyEvent(0x41, false));
+  ASSERT_TRUE(device.waitUntil([](const ServingDevice& d) { return d.inputEvents().size() == 3; }));
+  feed.stop();
+
+  const auto events = device.inputEvents();
+  EXPECT_EQ(events[0].uMsg, client::WM_KEYDOWN);
+  EXPECT_EQ(events[1].uMsg, client::INPUT_TAP);
+  EXPECT_EQ(events[1].x, 100);
+  EXPECT_EQ(events[1].y, 200);
+  EXPECT_EQ(events[2].uMsg, client::WM_KEYUP);
+  EXPECT_EQ(device.frameRequests().size(), 1u);
+  EXPECT_EQ(device.commands(), (std::vector<std::uint8_t>{'B', 'C', 'C', 'C'}));
+}
+
+TEST_F(FrameFeedRunTest, FrameLimitEndsTheFeed) {
+  ServingDevice device;
+  std::atomic<int> news{0};
+  FrameFeed feed(connectTo(device), {depthOf(8, 0), 0, 3}, [&news] { ++news; });
+  ASSERT_TRUE(eventually([&] { return feed.end().has_value(); }));
+  EXPECT_EQ(feed.end(), FeedEnd::FrameLimit);
+  EXPECT_FALSE(feed.failure());
+  EXPECT_GE(news.load(), 2);  // the first picture and the end
+  feed.stop();
+  device.join();
+  EXPECT_EQ(device.frameRequests().size(), 3u);
+}
+
+struct FailureCase {
+  const char* name;
+  ServingOptions options;
+  client::ErrorKind kind;
+};
+
+// A device that goes away or cannot send a frame ends the feed with an error
+// to show, rather than a picture that is never updated.
+TEST_F(FrameFeedRunTest, DeviceFailuresEndTheFeed) {
+  const FailureCase cases[] = {
+      {"closes after two frames", {2, false}, client::ErrorKind::Broken},
+      {"sends no frame", {0, true}, client::ErrorKind::Protocol},
+  };
+  for (const FailureCase& c : cases) {
+    ServingDevice device(c.options);
+    FrameFeed feed(connectTo(device), {depthOf(16, 0), 0, 0}, [] {});
+    ASSERT_TRUE(eventually([&] { return feed.end().has_value(); })) << c.name;
+    EXPECT_EQ(feed.end(), FeedEnd::Failed) << c.name;
+    ASSERT_TRUE(feed.failure()) << c.name;
+    EXPECT_EQ(feed.failure()->kind(), c.kind) << c.name << ": " << feed.failure()->what();
+  }
+}
+
+// A device that cannot copy its stored frame answers a difference request
+// with the whole frame, and nothing marks it. XORed in it leaves no frame; the
+// feed starts over from a new reference instead of failing or showing garbage.
+TEST_F(FrameFeedRunTest, WholeFrameForADifferenceStartsOver) {
+  using client::testing::FakeDevice;
+  const std::vector<std::uint8_t> red = client::testing::buildFrame(2, 1, 24, {}, {{0, 0, 255, 0, 0, 255}});
+  const std::vector<std::uint8_t> blue = client::testing::buildFrame(2, 1, 24, {}, {{255, 0, 0, 255, 0, 0}});
+  // Compressed, as the feed asks, by the device's own compressor.
+  const auto reply = [](const std::vector<std::uint8_t>& frame) {
+    std::vector<std::uint8_t> stream(2 * frame.size() + 3);
+    const int length = CompressFrame(frame.data(), static_cast<int>(frame.size()), stream.data(), 24);
+    std::vector<std::uint8_t> bytes = client::testing::le32(static_cast<std::uint32_t>(length));
+    bytes.insert(bytes.end(), stream.begin(), stream.begin() + length);
+    return bytes;
+  };
+  std::vector<std::vector<std::uint8_t>> requests;
+  FakeDevice device([&](FakeDevice::Peer& peer) {
+    for (const auto* frame : {&red, &blue, &blue}) {
+      auto request = peer.receive(25);
+      if (!request) return;
+      requests.push_back(*request);
+      peer.send(reply(*frame));
+    }
+    peer.holdUntilClosed();
+  });
+  FrameFeed feed(client::Connection::open(client::HostPort{"127.0.0.1", device.port()}, {5000ms}),
+                 {depthOf(24, 24), 0, 3}, [] {});
+  const auto shown = pictureWhere(feed, [](const RgbaImage& p) { return p.at(1, 0)[2] == 255; });
+  ASSERT_TRUE(eventually([&] { return feed.end().has_value(); }));
+  EXPECT_EQ(feed.end(), FeedEnd::FrameLimit) << (feed.failure() ? feed.failure()->what() : "");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->at(0, 0)[0], 0);
+  EXPECT_EQ(shown->at(0, 0)[2], 255);
+  feed.stop();
+  device.join();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0][21], 1);  // bNewReference of the first request
+  EXPECT_EQ(requests[1][21], 0);
+  EXPECT_EQ(requests[2][21], 1);  // and again after the difference that left no frame
+}
+
+// stop() does not wait out the reply time-out of a device that holds its answer.
+TEST_F(FrameFeedRunTest, StopEndsAWaitingRequestAtOnce) {
+  client::testing::FakeDevice device([](client::testing::FakeDevice::Peer& peer) {
+    if (peer.expect(25)) peer.holdUntilClosed();
+  });
+  FrameFeed feed(client::Connection::open(client::HostPort{"127.0.0.1", device.port()}, {std::chrono::hours(1)}),
+                 {depthOf(16, 0), 0, 0}, [] {});
+  ASSERT_TRUE(eventually([&] { return device.received().size() == 25; }));
+  feed.stop();
+  EXPECT_EQ(feed.end(), FeedEnd::Stopped);
+  EXPECT_FALSE(feed.failure());
+}
+
+}  // namespace
+}  // namespace lumivue::viewer

@@ -1,0 +1,224 @@
+// The live view's window under SDL's offscreen driver, against a device on
+// loopback: what it shows, and what the user's mouse and keyboard send.
+#include "window/viewer_session.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "client/absolute_position.h"
+#include "client/error.h"
+#include "client/input_builders.h"
+#include "client/listener.h"
+#include "client/virtual_keys.h"
+#include "platform/screen.h"
+#include "viewer/scoped_environment.h"
+#include "viewer/screen_pictures.h"
+#include "viewer/serving_device.h"
+#include "viewer/window_pixels.h"
+
+namespace lumivue::viewer {
+namespace {
+
+using client::InputEvent;
+using client::RgbaImage;
+using client::testing::ServingDevice;
+using namespace std::chrono_literals;
+
+constexpr int kScale = 2;
+
+class ViewerSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    client::testing::resetDeviceScreen();
+    expected_ = client::testing::screenPicture(client::FrameRequest{});
+    video_ = std::make_unique<SdlVideo>();
+  }
+
+  // A session on `device`, at 16 bits, twice the screen's size.
+  std::unique_ptr<ViewerSession> open(client::Connection connection, SessionSettings settings = {}) {
+    settings.scale = kScale;
+    settings.feed.maxFps = 0;
+    settings.deviceName = "test device";
+    const client::ScreenInfo screen = connection.screenInfo();
+    return std::make_unique<ViewerSession>(*video_, std::move(connection), screen, settings);
+  }
+
+  static client::Connection connectTo(const ServingDevice& device) {
+    return client::Connection::open(client::HostPort{"127.0.0.1", device.port()}, {5000ms});
+  }
+
+  // Steps the session until `done` holds, ten seconds at most.
+  template <typename Done>
+  static bool stepUntil(ViewerSession& session, Done done) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      if (done()) return true;
+      if (!session.step(10ms)) break;
+    }
+    return done();
+  }
+
+  // The window shows the device's picture: each device pixel at a sample of
+  // places is a square of kScale x kScale window pixels of its colour.
+  bool showsPicture(const ViewerSession& session, const RgbaImage& picture) const {
+    for (int y = 0; y < picture.height; y += 7) {
+      for (int x = 0; x < picture.width; x += 5) {
+        const std::uint8_t* want = picture.at(x, y);
+        for (const int corner : {0, kScale - 1}) {
+          const auto got = client::testing::windowPixel(session.window(), x * kScale + corner, y * kScale + corner);
+          if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2]) return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); }
+
+  static SDL_Event button(Uint32 type, int x, int y, Uint8 clicks) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.clicks = clicks;
+    event.button.x = x;
+    event.button.y = y;
+    return event;
+  }
+
+  static SDL_Event key(Uint32 type, SDL_Keycode sym) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = sym;
+    return event;
+  }
+
+  client::testing::ScopedEnvironment driver_{"SDL_VIDEODRIVER", "offscreen"};
+  RgbaImage expected_;
+  std::unique_ptr<SdlVideo> video_;
+};
+
+TEST_F(ViewerSessionTest, ShowsTheDevicesScreen) {
+  ServingDevice device;
+  auto session = open(connectTo(device));
+  EXPECT_TRUE(stepUntil(*session, [&] { return showsPicture(*session, expected_); }));
+  // The red corner and the blue one, where the picture has them.
+  EXPECT_EQ(client::testing::windowPixel(session->window(), 5 * kScale, 5 * kScale),
+            (std::array<std::uint8_t, 3>{255, 0, 0}));
+  EXPECT_EQ(client::testing::windowPixel(session->window(), 235 * kScale, 315 * kScale),
+            (std::array<std::uint8_t, 3>{0, 0, 255}));
+
+  device::screen().fillRect(60, 60, 50, 50, 0, 0, 0);
+  EXPECT_TRUE(stepUntil(*session, [&] {
+    return client::testing::windowPixel(session->window(), 80 * kScale, 80 * kScale) ==
+           std::array<std::uint8_t, 3>{0, 0, 0};
+  }));
+}
+
+// A click turns into the stylus going down and up at the device pixel under
+// the pointer, in the device's absolute space; a double click ends in a
+// double tap; keys and typed text arrive by their roads.
+TEST_F(ViewerSessionTest, MouseAndKeyboardBecomeInputEvents) {
+  ServingDevice device;
+  auto session = open(connectTo(device));
+  ASSERT_TRUE(stepUntil(*session, [&] { return showsPicture(*session, expected_); }));
+
+  push(button(SDL_MOUSEBUTTONDOWN, 21, 41, 1));
+  push(button(SDL_MOUSEBUTTONUP, 21, 41, 1));
+  push(button(SDL_MOUSEBUTTONDOWN, 21, 41, 2));
+  push(button(SDL_MOUSEBUTTONUP, 21, 41, 2));
+  push(key(SDL_KEYDOWN, SDLK_x));
+  push(key(SDL_KEYUP, SDLK_x));
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::strcpy(typed.text.text, "\xC3\xBC");  // u with diaeresis
+  push(typed);
+  ASSERT_TRUE(stepUntil(*session, [&] { return device.inputEvents().size() >= 6; }));
+
+  const auto events = device.inputEvents();
+  ASSERT_EQ(events.size(), 6u);
+  const std::uint16_t x = client::absoluteAxis(10, 240);
+  const std::uint16_t y = client::absoluteAxis(20, 320);
+  const std::uint32_t codes[] = {client::WM_LBUTTONDOWN, client::WM_LBUTTONUP, client::WM_LBUTTONDBLCLK};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(events[i].uMsg, codes[i]) << i;
+    EXPECT_EQ(events[i].x, x) << i;
+    EXPECT_EQ(events[i].y, y) << i;
+  }
+  EXPECT_EQ(events[3].uMsg, client::WM_KEYDOWN);
+  EXPECT_EQ(events[3].wParam, static_cast<std::uint32_t>('X'));
+  EXPECT_EQ(events[4].uMsg, client::WM_KEYUP);
+  EXPECT_EQ(events[5].uMsg, client::WM_IME_CHAR);
+  EXPECT_EQ(events[5].wParam, 0xC3BCu);
+}
+
+TEST_F(ViewerSessionTest, FollowsANewScreenSize) {
+  ServingDevice device;
+  auto session = open(connectTo(device));
+  ASSERT_TRUE(stepUntil(*session, [&] { return showsPicture(*session, expected_); }));
+  device::initScreen({100, 60, 16});
+  device::screen().fillRect(0, 0, 100, 60, 0, 255, 0);
+  EXPECT_TRUE(stepUntil(*session, [&] {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(session->window(), &width, &height);
+    return width == 100 * kScale && height == 60 * kScale &&
+           client::testing::windowPixel(session->window(), 199, 119) == std::array<std::uint8_t, 3>{0, 255, 0};
+  }));
+}
+
+TEST_F(ViewerSessionTest, ClosingTheWindowEndsTheSession) {
+  ServingDevice device;
+  auto session = open(connectTo(device));
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  push(quit);
+  session->run();
+  session.reset();
+  // The viewer hung up: the device's conversation ends.
+  device.join();
+}
+
+TEST_F(ViewerSessionTest, FrameLimitEndsTheSession) {
+  ServingDevice device;
+  SessionSettings settings;
+  settings.feed.frameLimit = 4;
+  auto session = open(connectTo(device), settings);
+  session->run();
+  EXPECT_TRUE(showsPicture(*session, expected_));
+  EXPECT_EQ(device.frameRequests().size(), 4u);
+}
+
+TEST_F(ViewerSessionTest, DeviceGoingAwayIsAnError) {
+  ServingDevice device(client::testing::ServingOptions{3, false});
+  auto session = open(connectTo(device));
+  try {
+    session->run();
+    ADD_FAILURE() << "the session ended as if all went well";
+  } catch (const client::ClientError& error) {
+    EXPECT_EQ(error.kind(), client::ErrorKind::Broken) << error.what();
+  }
+}
+
+// listen: the device connects out to the viewer, and from then on it is the
+// same conversation.
+TEST_F(ViewerSessionTest, DeviceConnectingOutToAListeningViewer) {
+  client::Listener listener = client::Listener::open(client::HostPort{"127.0.0.1", 0});
+  ServingDevice device(client::testing::FakeDevice::ConnectOut{listener.port()});
+  auto session = open(client::Connection(listener.acceptOne(5000ms), {5000ms}));
+  EXPECT_TRUE(stepUntil(*session, [&] { return showsPicture(*session, expected_); }));
+  push(button(SDL_MOUSEBUTTONDOWN, 479, 639, 1));
+  push(button(SDL_MOUSEBUTTONUP, 479, 639, 1));
+  ASSERT_TRUE(stepUntil(*session, [&] { return device.inputEvents().size() >= 2; }));
+  const auto events = device.inputEvents();
+  EXPECT_EQ(events[0].uMsg, client::WM_LBUTTONDOWN);
+  EXPECT_EQ(events[1].uMsg, client::WM_LBUTTONUP);
+  EXPECT_EQ(events[1].x, client::absoluteAxis(239, 240));
+  EXPECT_EQ(events[1].y, client::absoluteAxis(319, 320));
+  EXPECT_EQ(device.commands().front(), 'A');
+  EXPECT_EQ(device.frameRequests().front().bNewReference, 1);
+}
+
+}  // namespace
+}  // namespace lumivue::viewer

@@ -1,0 +1,19 @@
+// The commands that work the device from a script: "tap", "key" and "type".
+// Each makes one connection, sends its events and ends.
+#pragma once
+
+#include "app/command_line.h"
+
+namespace lumivue::viewer {
+
+// Taps the pixel (x, y). Throws ClientError, or runtime_error for a point off
+// the screen.
+void runTap(const TapCommand& command);
+
+void runKey(const KeyCommand& command);
+
+// Each character by its key on the device's US keyboard, or else by the
+// character road.
+void runType(const TypeCommand& command);
+
+}  // namespace lumivue::viewer

@@ -1,0 +1,37 @@
+#include "app/run_view.h"
+
+#include <optional>
+#include <utility>
+
+#include "client/connection.h"
+#include "client/listener.h"
+#include "session/status_line.h"
+#include "window/sdl_video.h"
+#include "window/viewer_session.h"
+
+namespace lumivue::viewer {
+
+void runView(const ViewCommand& command, std::ostream& out) {
+  // A missing display shows before the device is bothered.
+  const SdlVideo video;
+  const client::ConnectionOptions options{command.timeout};
+  std::optional<client::Connection> connection;
+  SessionSettings settings{command.feed, command.scale, {}};
+  if (command.listen) {
+    client::Listener listener = client::Listener::open(command.address);
+    out << "waiting for the device on " << command.address.host << ':' << listener.port() << std::endl;
+    client::Socket socket = listener.acceptOne();
+    settings.deviceName = socket.peerName();
+    connection.emplace(std::move(socket), options);
+  } else {
+    connection.emplace(client::Connection::open(command.address, options));
+    settings.deviceName = client::toString(command.address);
+  }
+  const client::ScreenInfo screen = connection->screenInfo();
+  out << "connected to " << settings.deviceName << ": " << screen.width << 'x' << screen.height << " at "
+      << screen.bitsPerPixel << " bits per pixel, viewing at " << describeDepth(command.feed.depth) << std::endl;
+  ViewerSession session(video, std::move(*connection), screen, settings);
+  session.run();
+}
+
+}  // namespace lumivue::viewer

@@ -1,0 +1,13 @@
+// Arguments the viewer cannot make sense of; the caller prints the usage text.
+#pragma once
+
+#include <stdexcept>
+
+namespace lumivue::viewer {
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+}  // namespace lumivue::viewer

@@ -1,0 +1,41 @@
+#include "session/status_line.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace lumivue::viewer {
+
+namespace {
+
+std::string fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string byteSize(double bytes) {
+  if (bytes < 1024) return fixed(bytes, 0) + " B";
+  if (bytes < 1024 * 1024) return fixed(bytes / 1024, 1) + " KiB";
+  return fixed(bytes / (1024 * 1024), 1) + " MiB";
+}
+
+}  // namespace
+
+std::string describeDepth(const client::FrameRequest& depth) {
+  const std::string bits = std::to_string(depth.nBitCount) + (depth.nBitCount == 1 ? " bit" : " bits");
+  if (depth.nBitCount == 24 && std::abs(depth.nOutputBits) != 24) {
+    return bits + " reduced to " + std::to_string(std::abs(depth.nOutputBits));
+  }
+  const bool indexed = depth.nBitCount == 1 || depth.nBitCount == 4 || depth.nBitCount == 8;
+  return indexed && depth.nOutputBits < 0 ? bits + " grey" : bits;
+}
+
+std::string statusLine(const StatusFacts& facts) {
+  std::string line = facts.device + " - " + std::to_string(facts.width) + "x" + std::to_string(facts.height) + ", " +
+                     describeDepth(facts.depth) + " - " + fixed(facts.rate.framesPerSecond, 1) + " fps, " +
+                     byteSize(facts.rate.bytesPerFrame) + "/frame";
+  if (facts.rate.compressionRatio > 0) line += ", " + fixed(facts.rate.compressionRatio, 1) + ":1";
+  return line;
+}
+
+}  // namespace lumivue::viewer

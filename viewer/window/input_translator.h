@@ -1,0 +1,60 @@
+// Reads the window's mouse and keyboard events and says which input events
+// the device should get for them; it sends nothing itself.
+//
+// The left button is the stylus: a press puts it down, moves while pressed
+// drag it, a release lifts it, and the second press of a double click is a
+// double tap. Keys with a virtual-key code go as presses and releases; typed
+// text that such a key did not already type on the device's US keyboard
+// (other layouts' characters, accents, AltGr combinations, composed text)
+// goes through the character road.
+#pragma once
+
+#include <SDL_events.h>
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/input_event.h"
+
+namespace lumivue::viewer {
+
+// The window area the screen is drawn in, from its top-left corner, and the
+// screen's size in device pixels.
+struct PointerMapping {
+  int viewWidth = 0;
+  int viewHeight = 0;
+  int screenWidth = 0;
+  int screenHeight = 0;
+};
+
+struct TranslatedInput {
+  std::vector<client::InputEvent> events;
+  std::u32string unsendable;  // typed characters that no road can carry
+};
+
+class InputTranslator {
+ public:
+  TranslatedInput translate(const SDL_Event& event, const PointerMapping& mapping);
+
+ private:
+  enum class Stylus { Up, Down, DoubleTapped };
+
+  void pointer(std::uint32_t code, int windowX, int windowY, const PointerMapping& mapping, TranslatedInput& out);
+  void key(const SDL_KeyboardEvent& event, TranslatedInput& out);
+  void text(const char* utf8, TranslatedInput& out);
+  // Without the focus the window hears no releases: let go of everything
+  // rather than leave the stylus or a key held down on the device.
+  void releaseAll(TranslatedInput& out);
+
+  Stylus stylus_ = Stylus::Up;
+  std::uint16_t lastX_ = 0;
+  std::uint16_t lastY_ = 0;
+  std::bitset<256> keysDown_;
+  // The last key press was sent as a key, so the ASCII text it makes has
+  // already been typed on the device.
+  bool textFromKey_ = false;
+};
+
+}  // namespace lumivue::viewer

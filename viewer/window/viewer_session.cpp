@@ -1,0 +1,91 @@
+#include "window/viewer_session.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <iostream>
+#include <utility>
+
+#include "session/status_line.h"
+
+namespace lumivue::viewer {
+
+namespace {
+
+// The status line changes every frame; a few updates a second are readable.
+constexpr std::chrono::milliseconds kTitlePeriod{500};
+constexpr std::chrono::milliseconds kIdleWait{250};
+
+std::string codePoint(char32_t character) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(character));
+  return text;
+}
+
+}  // namespace
+
+ViewerSession::ViewerSession(const SdlVideo& video, client::Connection connection, const client::ScreenInfo& screen,
+                             const SessionSettings& settings)
+    : settings_(settings),
+      window_(screen.width, screen.height, settings.scale, settings.deviceName),
+      screenWidth_(screen.width),
+      screenHeight_(screen.height) {
+  const std::uint32_t wake = video.wakeEventType();
+  feed_ = std::make_unique<FrameFeed>(std::move(connection), settings.feed, [wake] {
+    SDL_Event event{};
+    event.type = wake;
+    SDL_PushEvent(&event);
+  });
+}
+
+ViewerSession::~ViewerSession() { feed_->stop(); }
+
+bool ViewerSession::step(std::chrono::milliseconds wait) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) != 0) {
+    handle(event);
+    while (!closedByUser_ && SDL_PollEvent(&event) != 0) handle(event);
+  }
+  takeNews();
+  return !closedByUser_ && !feed_->end();
+}
+
+void ViewerSession::run() {
+  while (step(kIdleWait)) {
+  }
+  if (const auto failure = feed_->failure()) throw *failure;
+}
+
+void ViewerSession::handle(const SDL_Event& event) {
+  if (event.type == SDL_QUIT ||
+      (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    closedByUser_ = true;
+    return;
+  }
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) window_.redraw();
+  const TranslatedInput input = translator_.translate(event, window_.pointerMapping());
+  for (const client::InputEvent& inputEvent : input.events) feed_->send(inputEvent);
+  for (const char32_t character : input.unsendable) {
+    std::cerr << "lumivue-viewer: " << codePoint(character)
+              << " cannot be sent: the device takes characters up to U+07FF\n";
+  }
+}
+
+void ViewerSession::takeNews() {
+  if (auto picture = feed_->takePicture()) {
+    screenWidth_ = picture->width;
+    screenHeight_ = picture->height;
+    window_.show(std::move(*picture));
+  }
+  refreshTitle();
+}
+
+void ViewerSession::refreshTitle() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextTitle_) return;
+  nextTitle_ = now + kTitlePeriod;
+  window_.setTitle(statusLine({settings_.deviceName, screenWidth_, screenHeight_, settings_.feed.depth,
+                               feed_->rate(now)}));
+}
+
+}  // namespace lumivue::viewer
