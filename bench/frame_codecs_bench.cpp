@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/compress.h"
+#include "frame/frame_difference.h"
 #include "frame/convert.h"
 #include "platform/memory.h"
 #include "screen_like.h"
@@ -56,24 +57,12 @@ void CompressBenchmark(benchmark::State& state, Content content) {
 void BM_CompressScreen(benchmark::State& state) { CompressBenchmark(state, kScreen); }
 void BM_CompressNoise(benchmark::State& state) { CompressBenchmark(state, kNoise); }
 
-// difference = a ^ b, a 64-bit word at a time as the frame store does it.
-void XorWords(const Bytes& a, const Bytes& b, Bytes& difference) {
-  std::size_t i = 0;
-  for (; i + 8 <= a.size(); i += 8) {
-    std::uint64_t x = 0;
-    std::uint64_t y = 0;
-    std::memcpy(&x, a.data() + i, 8);
-    std::memcpy(&y, b.data() + i, 8);
-    x ^= y;
-    std::memcpy(difference.data() + i, &x, 8);
-  }
-  for (; i < a.size(); ++i) difference[i] = static_cast<std::uint8_t>(a[i] ^ b[i]);
-}
-
-// What a frame request with difference and compression costs: XOR the new
-// frame with the stored one, then compress the difference. Between the two
-// frames a band of rows (a few lines of text) has changed.
-void BM_XorAndCompressScreen(benchmark::State& state) {
+// What a frame request with difference and compression costs, as the frame
+// pipeline does it: XOR the new frame with the stored one in place, storing
+// the new one, then compress the difference. Between the two frames a band
+// of rows (a few lines of text) has changed. Restoring the inputs between
+// iterations is not timed.
+void BM_XorThenCompressScreen(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   const int bitCount = static_cast<int>(state.range(2));
@@ -83,12 +72,17 @@ void BM_XorAndCompressScreen(benchmark::State& state) {
   const std::size_t stride = previous.size() / static_cast<std::size_t>(height);
   const auto band = static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(height / 3));
   std::copy(other.begin() + band, other.begin() + band + static_cast<std::ptrdiff_t>(stride * 40), current.begin() + band);
-  Bytes difference(current.size());
+  Bytes frame(current.size());
+  Bytes store(current.size());
   Bytes output(2 * current.size() + 3);
   int written = 0;
   for (auto _ : state) {
-    XorWords(current, previous, difference);
-    written = CompressFrame(difference.data(), static_cast<int>(difference.size()), output.data(), bitCount);
+    state.PauseTiming();
+    std::memcpy(frame.data(), current.data(), current.size());
+    std::memcpy(store.data(), previous.data(), previous.size());
+    state.ResumeTiming();
+    TakeDifferenceAndStore(frame.data(), store.data(), frame.size());
+    written = CompressFrame(frame.data(), static_cast<int>(frame.size()), output.data(), bitCount);
     benchmark::DoNotOptimize(written);
     benchmark::ClobberMemory();
   }
@@ -133,7 +127,7 @@ void CopySizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Memcpy)->Apply(CopySizes);
 BENCHMARK(BM_CompressScreen)->Apply(CompressSizes);
 BENCHMARK(BM_CompressNoise)->Apply(CompressSizes);
-BENCHMARK(BM_XorAndCompressScreen)->Apply(CompressSizes);
+BENCHMARK(BM_XorThenCompressScreen)->Apply(CompressSizes);
 BENCHMARK(BM_ConvertTo8Bit)->Apply(ConvertSizes);
 BENCHMARK(BM_ConvertTo4BitSixteenColours)->Apply(ConvertSizes);
 BENCHMARK(BM_ConvertTo4BitFourColours)->Apply(ConvertSizes);
