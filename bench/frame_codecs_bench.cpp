@@ -57,37 +57,68 @@ void CompressBenchmark(benchmark::State& state, Content content) {
 void BM_CompressScreen(benchmark::State& state) { CompressBenchmark(state, kScreen); }
 void BM_CompressNoise(benchmark::State& state) { CompressBenchmark(state, kNoise); }
 
-// What a frame request with difference and compression costs, as the frame
-// pipeline does it: XOR the new frame with the stored one in place, storing
-// the new one, then compress the difference. Between the two frames a band
-// of rows (a few lines of text) has changed. Restoring the inputs between
-// iterations is not timed.
-void BM_XorThenCompressScreen(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0));
-  const int height = static_cast<int>(state.range(1));
-  const int bitCount = static_cast<int>(state.range(2));
-  const Bytes previous = bench::ScreenLikePixels(width, height, bitCount, 1);
+// Two frames of a screen between which a band of rows (a few lines of text)
+// has changed.
+struct FramePair {
+  Bytes previous;
+  Bytes current;
+};
+
+FramePair ChangedBand(int width, int height, int bitCount) {
+  FramePair pair{bench::ScreenLikePixels(width, height, bitCount, 1), {}};
   const Bytes other = bench::ScreenLikePixels(width, height, bitCount, 2);
-  Bytes current = previous;
-  const std::size_t stride = previous.size() / static_cast<std::size_t>(height);
+  pair.current = pair.previous;
+  const std::size_t stride = pair.previous.size() / static_cast<std::size_t>(height);
   const auto band = static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(height / 3));
-  std::copy(other.begin() + band, other.begin() + band + static_cast<std::ptrdiff_t>(stride * 40), current.begin() + band);
-  Bytes frame(current.size());
-  Bytes store(current.size());
-  Bytes output(2 * current.size() + 3);
+  std::copy(other.begin() + band, other.begin() + band + static_cast<std::ptrdiff_t>(stride * 40), pair.current.begin() + band);
+  return pair;
+}
+
+// A difference request with compression in two passes: XOR the new frame
+// with the stored one in place, storing the new one, then compress the
+// difference. Restoring the inputs between iterations is not timed.
+void BM_XorThenCompressScreen(benchmark::State& state) {
+  const int bitCount = static_cast<int>(state.range(2));
+  const FramePair pair = ChangedBand(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), bitCount);
+  Bytes frame(pair.current.size());
+  Bytes store(pair.current.size());
+  Bytes output(2 * pair.current.size() + 3);
   int written = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::memcpy(frame.data(), current.data(), current.size());
-    std::memcpy(store.data(), previous.data(), previous.size());
+    std::memcpy(frame.data(), pair.current.data(), frame.size());
+    std::memcpy(store.data(), pair.previous.data(), store.size());
     state.ResumeTiming();
     TakeDifferenceAndStore(frame.data(), store.data(), frame.size());
     written = CompressFrame(frame.data(), static_cast<int>(frame.size()), output.data(), bitCount);
     benchmark::DoNotOptimize(written);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(current.size()));
-  state.counters["ratio"] = static_cast<double>(written) / static_cast<double>(current.size());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(frame.size()));
+  state.counters["ratio"] = static_cast<double>(written) / static_cast<double>(frame.size());
+}
+
+// The same request as the frame pipeline takes it: one pass that compresses
+// the difference as it reads both frames and brings the store up to date.
+void BM_CompressDifferenceScreen(benchmark::State& state) {
+  const int bitCount = static_cast<int>(state.range(2));
+  const FramePair pair = ChangedBand(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), bitCount);
+  Bytes store(pair.current.size());
+  Bytes output(2 * pair.current.size() + 3);
+  int written = 0;
+  bool changed = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(store.data(), pair.previous.data(), store.size());
+    state.ResumeTiming();
+    written = CompressDifference(pair.current.data(), store.data(), static_cast<int>(store.size()), output.data(), bitCount,
+                                 &changed);
+    benchmark::DoNotOptimize(written);
+    benchmark::DoNotOptimize(changed);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(store.size()));
+  state.counters["ratio"] = static_cast<double>(written) / static_cast<double>(store.size());
 }
 
 template <typename Convert>
@@ -128,6 +159,7 @@ BENCHMARK(BM_Memcpy)->Apply(CopySizes);
 BENCHMARK(BM_CompressScreen)->Apply(CompressSizes);
 BENCHMARK(BM_CompressNoise)->Apply(CompressSizes);
 BENCHMARK(BM_XorThenCompressScreen)->Apply(CompressSizes);
+BENCHMARK(BM_CompressDifferenceScreen)->Apply(CompressSizes);
 BENCHMARK(BM_ConvertTo8Bit)->Apply(ConvertSizes);
 BENCHMARK(BM_ConvertTo4BitSixteenColours)->Apply(ConvertSizes);
 BENCHMARK(BM_ConvertTo4BitFourColours)->Apply(ConvertSizes);

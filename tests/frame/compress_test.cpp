@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -291,6 +292,83 @@ TEST_P(CompressRoundTrip, StaysWithinTwiceTheInputPlusThree) {
     }
   }
 }
+
+// Compressing the difference in one pass must give the stream of XOR then
+// CompressFrame, and leave exactly the new frame in the store.
+class CompressDifferenceTest : public testing::TestWithParam<Depth> {
+ protected:
+  void CheckPair(const Bytes& stored, const Bytes& fresh, const std::string& what) {
+    SCOPED_TRACE(what + ", " + std::to_string(fresh.size()) + " bytes");
+    ASSERT_EQ(stored.size(), fresh.size());
+    const int depth = GetParam().depth;
+    Bytes difference(fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) difference[i] = static_cast<std::uint8_t>(fresh[i] ^ stored[i]);
+    const bool differs = std::any_of(difference.begin(), difference.end(), [](std::uint8_t b) { return b != 0; });
+
+    Bytes store = stored;
+    store.insert(store.end(), kGuardBytes, kGuard);
+    Bytes output(2 * fresh.size() + 3 + kGuardBytes, kGuard);
+    bool changed = !differs;
+    const int written =
+        CompressDifference(fresh.data(), store.data(), static_cast<int>(fresh.size()), output.data(), depth, &changed);
+    ASSERT_GE(written, 0);
+    EXPECT_TRUE(std::all_of(output.begin() + written, output.end(), [](std::uint8_t b) { return b == kGuard; }))
+        << "written past the stream";
+    output.resize(static_cast<std::size_t>(written));
+    EXPECT_EQ(output, Compress(difference, depth));
+    EXPECT_EQ(changed, differs);
+    EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), store.begin())) << "the store does not hold the new frame";
+    EXPECT_TRUE(std::all_of(store.begin() + static_cast<std::ptrdiff_t>(fresh.size()), store.end(),
+                            [](std::uint8_t b) { return b == kGuard; }))
+        << "written past the store";
+  }
+
+  // The frame that makes `difference` against `stored`.
+  static Bytes Apply(const Bytes& stored, const Bytes& difference) {
+    Bytes fresh(stored.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) fresh[i] = static_cast<std::uint8_t>(stored[i] ^ difference[i]);
+    return fresh;
+  }
+};
+
+TEST_P(CompressDifferenceTest, ShortFramesOfEveryLength) {
+  std::mt19937 random(static_cast<std::uint32_t>(GetParam().depth + 300));
+  for (std::size_t length = 0; length <= 120; ++length) {
+    Bytes stored(length);
+    for (auto& b : stored) b = static_cast<std::uint8_t>(random());
+    Bytes difference(length);
+    for (auto& b : difference) b = static_cast<std::uint8_t>(random() % 4 == 0 ? random() % 3 : 0);
+    CheckPair(stored, Apply(stored, difference), "sparse difference");
+    CheckPair(stored, stored, "no difference");
+  }
+}
+
+TEST_P(CompressDifferenceTest, RunsAndLiteralsPastTheLimits) {
+  std::mt19937 random(static_cast<std::uint32_t>(GetParam().depth + 400));
+  for (int i = 0; i < 60; ++i) {
+    const Bytes difference = Segments(random, static_cast<std::size_t>(GetParam().unit), 20000);
+    Bytes stored(difference.size());
+    for (auto& b : stored) b = static_cast<std::uint8_t>(random());
+    CheckPair(stored, Apply(stored, difference), "segments " + std::to_string(i));
+  }
+}
+
+TEST_P(CompressDifferenceTest, ScreensWithAChangedBand) {
+  const Bytes before = bench::ScreenLikePixels(240, 320, 24, 1);
+  const Bytes other = bench::ScreenLikePixels(240, 320, 24, 2);
+  Bytes after = before;
+  const std::size_t stride = before.size() / 320;
+  std::copy(other.begin() + static_cast<std::ptrdiff_t>(stride * 100), other.begin() + static_cast<std::ptrdiff_t>(stride * 140),
+            after.begin() + static_cast<std::ptrdiff_t>(stride * 100));
+  const std::size_t last = after.size() - 1;
+  after[last] = static_cast<std::uint8_t>(after[last] ^ 0x80);  // the closing literal differs too
+  CheckPair(before, after, "band and last byte");
+  CheckPair(before, before, "unchanged screen");
+  CheckPair(before, other, "every pixel new");
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, CompressDifferenceTest, testing::Values(Depth{8, 1}, Depth{16, 2}, Depth{24, 3}, Depth{32, 4}),
+                         [](const testing::TestParamInfo<Depth>& tested) { return std::to_string(tested.param.depth) + "Bits"; });
 
 INSTANTIATE_TEST_SUITE_P(Depths, CompressRoundTrip,
                          testing::Values(Depth{8, 1}, Depth{16, 2}, Depth{24, 3}, Depth{32, 4}, Depth{-24, 1}, Depth{0, 1},
