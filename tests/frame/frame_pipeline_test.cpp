@@ -105,10 +105,31 @@ TEST_F(FramePipelineTest, FailedCaptureLeavesTheStoreAlone) {
 }
 
 TEST_F(FramePipelineTest, UnchangedScreenReturnsSuccessWithAnEmptyReply) {
-  Request({32, 0, 1, 1, 0});
-  const Reply unchanged = Request({32, 0, 1, 1, 0});
-  EXPECT_EQ(unchanged.result, 0);
-  EXPECT_TRUE(unchanged.bytes.empty());
+  for (const int compress : {0, 1}) {
+    SCOPED_TRACE(compress != 0 ? "compressed" : "plain");
+    Request({32, 0, compress, 1, 0});
+    const Reply unchanged = Request({32, 0, compress, 1, 0});
+    EXPECT_EQ(unchanged.result, 0);
+    EXPECT_TRUE(unchanged.bytes.empty());
+  }
+}
+
+// Whether the difference was sent compressed or not, the store afterwards
+// holds the new frame, as a new reference of the same screen would.
+TEST_F(FramePipelineTest, DifferenceLeavesTheNewFrameInTheStore) {
+  for (const int compress : {0, 1}) {
+    SCOPED_TRACE(compress != 0 ? "compressed" : "plain");
+    device::paintDesktop();
+    Request({16, 0, 0, 0, 1});
+    device::screen().fillRect(30, 40, 100, 20, 200, 10, 10);
+    device::screen().fillRect(239, 319, 1, 1, 0, 0, 255);  // the last pixel too
+    const Reply difference = Request({16, 0, compress, 1, 0});
+    ASSERT_EQ(difference.result, 0);
+    ASSERT_FALSE(difference.bytes.empty());
+    const Bytes afterDifference = Stored();
+    Request({16, 0, 0, 0, 1});
+    EXPECT_EQ(afterDifference, Stored());
+  }
 }
 
 TEST_F(FramePipelineTest, TwentyFourBitUnitsFollowTheOutputDepth) {
