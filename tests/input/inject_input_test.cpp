@@ -197,11 +197,27 @@ TEST_F(WindowRoadTest, MessagesGoToTheWindowUnderThePointInClientCoordinates) {
 }
 
 TEST_F(WindowRoadTest, DoubleClickPausesBeforeTheSecondPress) {
-  Inject(INPUT_WND_DBLCLK, 0, 20, 40);
-  EXPECT_EQ(Drain(), (std::vector<device::Message>{{m_left, WM_LBUTTONDOWN, 0, At(20, 10)},
-                                                   {m_left, WM_LBUTTONUP, 0, At(20, 10)},
-                                                   {m_left, WM_LBUTTONDBLCLK, 0, At(20, 10)},
-                                                   {m_left, WM_LBUTTONUP, 0, At(20, 10)}}));
+  // Injected from a worker, as the command loop does, while this thread takes
+  // each message as soon as it is posted and notes when.
+  m_posted.clear();
+  std::vector<Clock::time_point> arrivals;
+  std::thread worker([this] { Inject(INPUT_WND_DBLCLK, 0, 20, 40); });
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+  while (m_posted.size() < 4 && Clock::now() < deadline) {
+    device::Message message;
+    bool gotOne = false;
+    if (device::getMessageFor(message, std::chrono::milliseconds(20), gotOne) && gotOne) {
+      device::dispatchMessage(message);
+      arrivals.resize(m_posted.size(), Clock::now());
+    }
+  }
+  worker.join();
+  EXPECT_EQ(m_posted, (std::vector<device::Message>{{m_left, WM_LBUTTONDOWN, 0, At(20, 10)},
+                                                    {m_left, WM_LBUTTONUP, 0, At(20, 10)},
+                                                    {m_left, WM_LBUTTONDBLCLK, 0, At(20, 10)},
+                                                    {m_left, WM_LBUTTONUP, 0, At(20, 10)}}));
+  ASSERT_EQ(arrivals.size(), 4u);
+  EXPECT_GE(arrivals[2] - arrivals[1], std::chrono::milliseconds(95));
 }
 
 TEST_F(WindowRoadTest, DragPressesInOneWindowAndMovesInAnother) {
