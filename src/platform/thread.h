@@ -1,9 +1,10 @@
 // Device threads: create, prioritise, wait with a time-out, and end by force.
 //
 // Ending by force is cooperative but certain: the thread is marked cancelled,
-// every blocking device call it is in (sockets, sleeps) returns at once with a
-// failure, and the caller then joins it. Nothing the thread held through the
-// device layer is left behind, because its own code unwinds normally.
+// every blocking device call it is in (sockets, sleeps, name lookups) returns
+// at once with a failure, and the caller then joins it. Nothing the thread held
+// through the device layer is left behind, because its own code unwinds
+// normally.
 #pragma once
 
 #include <chrono>
