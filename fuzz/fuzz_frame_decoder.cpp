@@ -19,7 +19,6 @@
 #include "client/error.h"
 #include "client/frame_decoder.h"
 #include "client/frame_layout.h"
-#include "client/frame_limits.h"
 #include "client/frame_request.h"
 #include "client/frame_state.h"
 
@@ -33,6 +32,9 @@ using lumivue::client::FrameUpdate;
 
 constexpr std::array<int, 6> kDepths{1, 4, 8, 16, 24, 32};
 constexpr int kMaxSide = 64;
+// The viewer allows 256 MiB after expansion; a smaller bound takes the same
+// checks and keeps each run fast enough to try many inputs.
+constexpr std::size_t kMaxFrameBytes = std::size_t{1} << 20;
 
 class Input {
  public:
@@ -119,11 +121,15 @@ void ApplyReply(FrameState& state, const FrameRequest& request, std::span<const 
     if (state.frame() != frameBefore || state.reference() != referenceBefore) std::abort();
     return;
   }
-  if (state.frame().size() > lumivue::client::kMaxFrameBytes) std::abort();
+  if (update == FrameUpdate::Unchanged) {
+    if (!reply.empty()) std::abort();
+    return;
+  }
+  if (request.bCompress != 0 && state.frame().size() > kMaxFrameBytes) std::abort();
   const bool storing = request.bDelta != 0 || request.bNewReference != 0;
-  if (update != FrameUpdate::Unchanged && storing && state.frame() != state.reference()) std::abort();
+  if (storing && state.frame() != state.reference()) std::abort();
   if (update == FrameUpdate::Difference && state.frame().size() != referenceBefore.size()) std::abort();
-  if (update != FrameUpdate::Unchanged) CheckPicture(state.frame());
+  CheckPicture(state.frame());
 }
 
 }  // namespace
@@ -133,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int width = 1 + in.byte() % kMaxSide;
   const int height = 1 + in.byte() % kMaxSide;
   const std::uint8_t screen = in.byte();
-  FrameState state;
+  FrameState state(kMaxFrameBytes);
   if ((screen & 0x80) != 0) {
     FrameRequest store;
     store.nBitCount = kDepths[(screen & 0x7F) % kDepths.size()];
