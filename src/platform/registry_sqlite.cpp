@@ -22,15 +22,17 @@ std::unique_ptr<Connection> Connection::open(const std::string& path) {
   }
   std::unique_ptr<Connection> connection(new Connection(db));
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  if (!connection->execute("PRAGMA journal_mode = WAL") || !connection->execute("PRAGMA synchronous = FULL")) {
-    return nullptr;
-  }
+  if (!connection->execute("PRAGMA synchronous = FULL")) return nullptr;
   return connection;
 }
 
 Connection::~Connection() { sqlite3_close(m_db); }
 
 bool Connection::execute(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+bool Connection::useWriteAheadLog() { return execute("PRAGMA journal_mode = WAL"); }
+
+void Connection::keepLogOnClose() { sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
@@ -66,6 +68,13 @@ std::span<const std::uint8_t> Statement::blob(int column) const {
   const int bytes = sqlite3_column_bytes(m_statement, column);
   if (!data || bytes <= 0) return {};
   return {static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(bytes)};
+}
+
+std::string_view Statement::text(int column) const {
+  const unsigned char* data = sqlite3_column_text(m_statement, column);
+  const int bytes = sqlite3_column_bytes(m_statement, column);
+  if (!data || bytes <= 0) return {};
+  return {reinterpret_cast<const char*>(data), static_cast<std::size_t>(bytes)};
 }
 
 }  // namespace device::registry::detail

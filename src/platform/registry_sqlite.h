@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,9 +16,9 @@ namespace device::registry::detail {
 
 class Connection {
  public:
-  // Opens or creates the database file: write-ahead log, full sync on every
-  // commit, and a busy time-out so that other processes' writes are waited
-  // for. Null on failure.
+  // Opens or creates the database file with full sync on every commit and a
+  // busy time-out so that other processes' writes are waited for; the file
+  // itself is not touched yet. Null on failure.
   static std::unique_ptr<Connection> open(const std::string& path);
   ~Connection();
   Connection(const Connection&) = delete;
@@ -25,6 +26,12 @@ class Connection {
 
   // Runs fixed SQL that takes no values (schema, transaction control).
   bool execute(const char* sql);
+  // Switches the database to a write-ahead log, for readers that do not wait
+  // for the writer. This changes the file, so only for a database of ours.
+  bool useWriteAheadLog();
+  // Closing leaves the write-ahead log as it is instead of moving it into the
+  // database, for a database that is not ours.
+  void keepLogOnClose();
   // True while a transaction is open; SQLite may end one on its own after an
   // I/O error, which callers must notice.
   bool inTransaction() const;
@@ -58,6 +65,7 @@ class Statement {
   std::int64_t integer(int column) const;
   // Valid until the next step().
   std::span<const std::uint8_t> blob(int column) const;
+  std::string_view text(int column) const;
 
  private:
   sqlite3_stmt* m_statement = nullptr;

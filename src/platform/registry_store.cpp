@@ -1,16 +1,23 @@
 #include "platform/registry_store.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
 
 #include "platform/registry_names.h"
 
 namespace device::registry::detail {
 namespace {
 
+// "LVRG" in the database header's application id: the file is the device's
+// registry, and nobody else's database is ever changed by mistake.
+constexpr std::int64_t kApplicationId = 0x4C565247;
+
 // AUTOINCREMENT keeps a deleted key's id from being given to a new key, so a
 // handle left open on a deleted key never reaches another one.
 constexpr const char* kSchema = R"sql(
-  BEGIN IMMEDIATE;
   CREATE TABLE IF NOT EXISTS registry_keys (
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     parent INTEGER,
@@ -27,8 +34,53 @@ constexpr const char* kSchema = R"sql(
     UNIQUE (key, folded));
   CREATE INDEX IF NOT EXISTS registry_values_in_order ON registry_values (key, id);
   INSERT OR IGNORE INTO registry_keys (id, parent, name, folded) VALUES (1, NULL, x'', x'');
-  COMMIT;
 )sql";
+
+// What the schema above makes, besides SQLite's own objects.
+bool isOurObject(std::string_view type, std::string_view name) {
+  return (type == "table" && (name == "registry_keys" || name == "registry_values")) ||
+         (type == "index" && name == "registry_values_in_order");
+}
+
+enum class Owner { Us, Nobody, EarlierUs, Other };
+
+// Whose the database is. Registries of earlier versions carry no application
+// id but hold exactly our tables; an empty database is nobody's yet.
+std::optional<Owner> ownerOf(const Connection& connection) {
+  Statement id(connection, "PRAGMA application_id");
+  if (id.step() != Statement::Row) return std::nullopt;
+  if (id.integer(0) == kApplicationId) return Owner::Us;
+  if (id.integer(0) != 0) return Owner::Other;
+  Statement objects(connection, "SELECT type, name FROM sqlite_master WHERE substr(name, 1, 7) <> 'sqlite_'");
+  int tables = 0;
+  bool any = false;
+  int result = Statement::Row;
+  while ((result = objects.step()) == Statement::Row) {
+    const std::string_view type = objects.text(0);
+    any = true;
+    if (!isOurObject(type, objects.text(1))) return Owner::Other;
+    if (type == "table") ++tables;
+  }
+  if (result != Statement::Done) return std::nullopt;
+  if (!any) return Owner::Nobody;
+  return tables == 2 ? Owner::EarlierUs : Owner::Other;
+}
+
+// Under the write lock, so that nobody changes the database between the look
+// at it and the making of it ours. False, with nothing changed, when it is
+// another program's or cannot be read.
+bool adopt(Connection& connection) {
+  if (!connection.execute("BEGIN IMMEDIATE")) return false;
+  const std::optional<Owner> owner = ownerOf(connection);
+  bool ours = owner && *owner != Owner::Other && connection.execute(kSchema);
+  if (ours && *owner != Owner::Us) {
+    const std::string stamp = "PRAGMA application_id = " + std::to_string(kApplicationId);
+    ours = connection.execute(stamp.c_str());
+  }
+  if (ours && connection.execute("COMMIT")) return true;
+  if (connection.inTransaction()) connection.execute("ROLLBACK");
+  return false;
+}
 
 std::span<const std::uint8_t> bytesOf(std::u16string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size() * sizeof(char16_t)};
@@ -52,12 +104,17 @@ void readValue(const Statement& row, StoredValue& value) {
 }  // namespace
 
 std::unique_ptr<Store> Store::open(const std::string& path) {
+  // A log that was there before is another connection's, maybe another
+  // program's: it stays as it was when the database is refused.
+  std::error_code ignored;
+  const bool logBefore = std::filesystem::exists(path + "-wal", ignored);
   auto connection = Connection::open(path);
   if (!connection) return nullptr;
-  if (!connection->execute(kSchema)) {
-    if (connection->inTransaction()) connection->execute("ROLLBACK");
+  if (!adopt(*connection)) {
+    if (logBefore) connection->keepLogOnClose();
     return nullptr;
   }
+  if (!connection->useWriteAheadLog()) return nullptr;
   return std::unique_ptr<Store>(new Store(std::move(connection)));
 }
 

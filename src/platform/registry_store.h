@@ -33,7 +33,9 @@ class Store {
   // The root key of HKEY_CURRENT_USER; it always exists.
   static constexpr KeyId kCurrentUser = 1;
 
-  // Opens the database and creates the tables on first use. Null on failure.
+  // Opens the database and creates the tables on first use. Null on failure,
+  // and for a file that is not the device's registry (another program's
+  // database, or no database at all), which is left as it was.
   static std::unique_ptr<Store> open(const std::string& path);
 
   Connection& connection() { return *m_connection; }
