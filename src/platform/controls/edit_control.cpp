@@ -18,15 +18,22 @@ namespace device::controls {
 namespace {
 
 constexpr int kMargin = 2;
+// No character's ink reaches further right, past where the next character
+// starts, than this many line heights (in DejaVu Sans 8 pixels).
+constexpr int kInkReach = 4;
 
 bool hasStyle(HWND hwnd, UINT style) { return (windowStyle(hwnd) & style) != 0; }
 const gdi::Font& font() { return gdi::Font::system(); }
-int widthOf(std::u16string_view text) { return font().textWidth(text); }
 int heightOf(const RECT& r) { return r.bottom - r.top; }
 
 }  // namespace
 
 std::u16string EditControl::text(HWND hwnd) const { return windowText(owner(hwnd)); }
+
+const std::u16string& EditControl::line(HWND hwnd) {
+  m_line.follow(text(hwnd));
+  return m_line.text();
+}
 
 EditControl::Range EditControl::selection(std::size_t length) {
   m_anchor = std::min(m_anchor, length);
@@ -57,9 +64,9 @@ LRESULT EditControl::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     case WM_MOUSEMOVE:
       if (m_dragging) {
-        const std::u16string t = text(hwnd);
+        line(hwnd);
         const int x = GET_X_LPARAM(lParam) - textArea(hwnd).left + m_scroll;
-        placeCaret(hwnd, m_anchor, stopNearest(t, x, font()));
+        placeCaret(hwnd, m_anchor, m_line.stopNearest(x));
       }
       return 0;
     case WM_LBUTTONUP:
@@ -116,7 +123,23 @@ void EditControl::onKey(HWND hwnd, UINT key) {
     if (key == VK_UP || key == VK_DOWN) scrollLines(hwnd, key == VK_UP ? -1 : 1);
     return;
   }
-  const std::u16string t = text(hwnd);
+  switch (key) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+      moveCaret(hwnd, key);
+      break;
+    case VK_DELETE:
+      removeNextTo(hwnd, false);
+      break;
+    default:
+      break;  // the keys that type come back as characters
+  }
+}
+
+void EditControl::moveCaret(HWND hwnd, UINT key) {
+  const std::u16string& t = line(hwnd);
   const Range sel = selection(t.size());
   switch (key) {
     case VK_LEFT: {
@@ -135,9 +158,6 @@ void EditControl::onKey(HWND hwnd, UINT key) {
       break;
     case VK_END:
       placeCaret(hwnd, t.size(), t.size());
-      break;
-    case VK_DELETE:
-      removeNextTo(hwnd, false);
       break;
     default:
       break;
@@ -158,10 +178,9 @@ void EditControl::onChar(HWND hwnd, char16_t character) {
 void EditControl::onPress(HWND hwnd, LPARAM lParam) {
   setFocus(hwnd);
   if (hasStyle(hwnd, ES_MULTILINE)) return;
-  const std::u16string t = text(hwnd);
-  selection(t.size());
+  selection(line(hwnd).size());
   const int x = GET_X_LPARAM(lParam) - textArea(hwnd).left + m_scroll;
-  const std::size_t at = stopNearest(t, x, font());
+  const std::size_t at = m_line.stopNearest(x);
   placeCaret(hwnd, at, at);
   m_dragging = true;
   setCapture(hwnd);
@@ -184,24 +203,21 @@ void EditControl::paste(HWND hwnd) {
 
 void EditControl::replaceSelection(HWND hwnd, std::u16string_view insert) {
   if (hasStyle(hwnd, ES_READONLY)) return;
-  const std::u16string t = text(hwnd);
-  const Range sel = selection(t.size());
-  const std::size_t kept = t.size() - (sel.end - sel.start);
+  const std::size_t length = line(hwnd).size();
+  const Range sel = selection(length);
+  const std::size_t kept = length - (sel.end - sel.start);
   const std::size_t room = m_limit > kept ? m_limit - kept : 0;
   insert = insert.substr(0, std::min(insert.size(), room));
   if (insert.empty() && sel.start == sel.end) return;
-  std::u16string changed = t.substr(0, sel.start);
-  changed += insert;
-  changed += t.substr(sel.end);
   // Without automatic scrolling the text must fit, caret included.
   const RECT area = textArea(hwnd);
-  if (!hasStyle(hwnd, ES_AUTOHSCROLL) && widthOf(changed) >= area.right - area.left) return;
-  commit(hwnd, changed, sel.start + insert.size());
+  if (!hasStyle(hwnd, ES_AUTOHSCROLL) && m_line.widthWith(sel.start, sel.end, insert) >= area.right - area.left) return;
+  replace(hwnd, sel.start, sel.end, insert);
 }
 
 void EditControl::removeNextTo(HWND hwnd, bool before) {
   if (hasStyle(hwnd, ES_READONLY)) return;
-  const std::u16string t = text(hwnd);
+  const std::u16string& t = line(hwnd);
   const Range sel = selection(t.size());
   if (sel.start != sel.end) {
     replaceSelection(hwnd, {});
@@ -210,11 +226,13 @@ void EditControl::removeNextTo(HWND hwnd, bool before) {
   const std::size_t from = before ? previousStop(t, m_caret) : m_caret;
   const std::size_t to = before ? m_caret : nextStop(t, m_caret);
   if (from == to) return;
-  commit(hwnd, t.substr(0, from) + t.substr(to), from);
+  replace(hwnd, from, to, {});
 }
 
-void EditControl::commit(HWND hwnd, const std::u16string& changed, std::size_t caret) {
-  setWindowText(owner(hwnd), changed);
+void EditControl::replace(HWND hwnd, std::size_t start, std::size_t end, std::u16string_view insert) {
+  m_line.replace(start, end, insert);
+  setWindowText(owner(hwnd), m_line.text());
+  const std::size_t caret = start + insert.size();
   placeCaret(hwnd, caret, caret);
   notifyParent(hwnd, EN_CHANGE);
 }
@@ -257,17 +275,17 @@ RECT EditControl::textArea(HWND hwnd) const {
 
 // Scrolls just far enough that the caret's column is in view, and no
 // further than the text needs.
-int EditControl::scrollFor(HWND hwnd, const std::u16string& t) {
+int EditControl::scrollFor(HWND hwnd) {
   if (!hasStyle(hwnd, ES_AUTOHSCROLL)) {
     m_scroll = 0;
     return 0;
   }
   const RECT area = textArea(hwnd);
   const int width = std::max(1, area.right - area.left);
-  const int caretX = widthOf(std::u16string_view(t).substr(0, m_caret));
+  const int caretX = m_line.offsetOf(m_caret);
   if (caretX < m_scroll) m_scroll = caretX;
   if (caretX - m_scroll > width - 1) m_scroll = caretX - width + 1;
-  m_scroll = std::clamp(m_scroll, 0, std::max(0, widthOf(t) + 1 - width));
+  m_scroll = std::clamp(m_scroll, 0, std::max(0, m_line.width() + 1 - width));
   return m_scroll;
 }
 
@@ -278,12 +296,12 @@ void EditControl::paint(HWND hwnd) {
     if (hasStyle(hwnd, WS_BORDER)) canvas.frameRect(client, colours::kFrame);
     const RECT area = textArea(hwnd);
     ClipScope clip(canvas, area);
-    const std::u16string t = text(hwnd);
     const gdi::COLORREF ink = isWindowEnabled(hwnd) ? colours::kText : colours::kGrayText;
     constexpr unsigned kFormat = gdi::DT_SINGLELINE | gdi::DT_NOPREFIX | gdi::DT_NOCLIP;
     const int lineHeight = font().height();
 
     if (hasStyle(hwnd, ES_MULTILINE)) {
+      const std::u16string t = text(hwnd);
       const auto lines = splitLines(t);
       int y = area.top;
       for (std::size_t i = static_cast<std::size_t>(m_firstLine); i < lines.size() && y < area.bottom;
@@ -293,18 +311,25 @@ void EditControl::paint(HWND hwnd) {
       return;
     }
 
+    const std::u16string_view t = line(hwnd);
     const Range sel = selection(t.size());
-    const int x0 = area.left - scrollFor(hwnd, t);
+    const int x0 = area.left - scrollFor(hwnd);
     const int y0 = area.top + (heightOf(area) - lineHeight) / 2;
-    auto xAt = [&t, x0](std::size_t at) { return x0 + widthOf(std::u16string_view(t).substr(0, at)); };
-    canvas.drawText(t, {x0, y0, xAt(t.size()), y0 + lineHeight}, kFormat, ink, font());
+    auto xAt = [this, x0](std::size_t at) { return x0 + m_line.offsetOf(at); };
+    // Only what shows is drawn, however long the text.
+    const int left = area.left - x0 - kInkReach * lineHeight, right = area.right - x0;
+    auto drawPiece = [&](std::size_t start, std::size_t end, gdi::COLORREF colour) {
+      const EditMeasure::Piece piece = m_line.piece(start, end, left, right);
+      canvas.drawText(t.substr(piece.begin, piece.end - piece.begin),
+                      {x0 + piece.x, y0, x0 + piece.endX, y0 + lineHeight}, kFormat, colour, font());
+    };
+    drawPiece(0, t.size(), ink);
     if (focusWindow() != hwnd) return;
     if (sel.start != sel.end) {
       const RECT band{xAt(sel.start), y0, xAt(sel.end), y0 + lineHeight};
       ClipScope inBand(canvas, band);
       canvas.fillRect(band, colours::kHighlight);
-      canvas.drawText(std::u16string_view(t).substr(sel.start, sel.end - sel.start), band, kFormat,
-                      colours::kHighlightText, font());
+      drawPiece(sel.start, sel.end, colours::kHighlightText);
     }
     const int caretX = xAt(m_caret);
     canvas.fillRect({caretX, y0, caretX + 1, y0 + lineHeight}, colours::kText);

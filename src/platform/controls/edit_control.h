@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/controls/edit_measure.h"
 #include "platform/window_types.h"
 
 namespace device::controls {
@@ -30,11 +31,14 @@ class EditControl {
 
   HWND owner(HWND hwnd) const { return m_textOwner != nullptr ? m_textOwner : hwnd; }
   std::u16string text(HWND hwnd) const;
+  // A single line's text, its measure brought up to date with it.
+  const std::u16string& line(HWND hwnd);
   // The selection within the present text, which others may have replaced.
   Range selection(std::size_t length);
   void placeCaret(HWND hwnd, std::size_t anchor, std::size_t caret);
 
   void onKey(HWND hwnd, UINT key);
+  void moveCaret(HWND hwnd, UINT key);
   void onChar(HWND hwnd, char16_t character);
   void onPress(HWND hwnd, LPARAM lParam);
   void scrollLines(HWND hwnd, int by);
@@ -42,17 +46,18 @@ class EditControl {
   // The user's edits: replace the selection, or remove a character next to the caret.
   void replaceSelection(HWND hwnd, std::u16string_view insert);
   void removeNextTo(HWND hwnd, bool before);
-  void commit(HWND hwnd, const std::u16string& text, std::size_t caret);
+  void replace(HWND hwnd, std::size_t start, std::size_t end, std::u16string_view insert);
 
   LRESULT getSelection(HWND hwnd, WPARAM wParam, LPARAM lParam);
   void setSelection(HWND hwnd, WPARAM wParam, LPARAM lParam);
   void setText(HWND hwnd, LPARAM lParam);
 
   RECT textArea(HWND hwnd) const;
-  int scrollFor(HWND hwnd, const std::u16string& text);
+  int scrollFor(HWND hwnd);
   void paint(HWND hwnd);
 
   HWND m_textOwner = nullptr;
+  EditMeasure m_line{gdi::Font::system()};  // single-line: the text and its offsets
   std::size_t m_anchor = 0;  // the selection runs from the anchor to the caret
   std::size_t m_caret = 0;
   int m_scroll = 0;     // pixels of text scrolled out at the left

@@ -3,12 +3,13 @@
 #include "platform/utf16_code_points.h"
 
 namespace device::controls {
-namespace {
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-}  // namespace
+bool isStop(std::u16string_view text, std::size_t at) {
+  return at == 0 || at >= text.size() || !isHighSurrogate(text[at - 1]) || !isLowSurrogate(text[at]);
+}
 
 std::size_t previousStop(std::u16string_view text, std::size_t at) {
   if (at == 0) return 0;
@@ -23,20 +24,6 @@ std::size_t nextStop(std::u16string_view text, std::size_t at) {
   std::size_t next = at;
   gdi::nextCodePoint(text, next);
   return next;
-}
-
-std::size_t stopNearest(std::u16string_view text, int x, const gdi::Font& font) {
-  std::size_t at = 0;
-  int left = 0;
-  while (at < text.size()) {
-    std::size_t next = at;
-    const int advance = font.glyph(gdi::nextCodePoint(text, next)).advance;
-    // Past the middle of a character the stop after it is nearer.
-    if (x < left + (advance + 1) / 2) return at;
-    left += advance;
-    at = next;
-  }
-  return at;
 }
 
 std::vector<std::u16string_view> splitLines(std::u16string_view text) {

@@ -1,6 +1,5 @@
-// Text measures and steps the edit control works with: caret stops between
-// whole characters (a surrogate pair is one), lines, and the caret stop
-// nearest to a pixel offset.
+// Text steps the edit control works with: caret stops between whole
+// characters (a surrogate pair is one), and lines.
 #pragma once
 
 #include <cstddef>
@@ -8,16 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/font.h"
-
 namespace device::controls {
+
+bool isHighSurrogate(char16_t c);
+bool isLowSurrogate(char16_t c);
+// Whether the caret may stand at `at`: anywhere but between a pair's halves.
+bool isStop(std::u16string_view text, std::size_t at);
 
 // The caret stop before `at` (0 stays 0) and after it (the end stays).
 std::size_t previousStop(std::u16string_view text, std::size_t at);
 std::size_t nextStop(std::u16string_view text, std::size_t at);
-
-// The stop whose offset from the text's start is nearest to `x` pixels.
-std::size_t stopNearest(std::u16string_view text, int x, const gdi::Font& font);
 
 // Lines broken at CR LF, CR or LF; text ending in a break ends in an empty line.
 std::vector<std::u16string_view> splitLines(std::u16string_view text);
