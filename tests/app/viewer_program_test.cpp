@@ -30,7 +30,7 @@ Picture SettledScreen(std::uint16_t port) { return WireViewer::Connect(port).Set
 TEST(ViewerProgramTest, TapOnTheEllipsisButtonChangesTheNextFrame) {
   test_support::ServerProcess server;
   ASSERT_TRUE(server.listening()) << server.output();
-  const Picture before = SettledScreen(server.port());
+  const Picture before = WireViewer::Connect(server.port()).SettledDialog();
   ASSERT_TRUE(app_test::ShowsADialog(before));
   const POINT ellipsis = Centre(ControlRect(IDD_SERVER_DIALOG, IDC_SERVER_EDIT_CLIENTS));
   const ProgramResult tap = test_support::RunProgram(

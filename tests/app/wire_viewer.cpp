@@ -42,6 +42,15 @@ Picture WireViewer::Settled() {
   return last;
 }
 
+Picture WireViewer::SettledDialog() {
+  Picture picture = Settled();
+  for (int i = 0; i < 100 && !ShowsADialog(picture); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    picture = Settled();
+  }
+  return picture;
+}
+
 void WireViewer::Send(std::uint32_t message, std::uint32_t wParam, std::uint16_t x, std::uint16_t y) {
   client::InputEvent event;
   event.uMsg = message;

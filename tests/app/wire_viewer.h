@@ -25,6 +25,9 @@ class WireViewer {
   // Frames until two in a row are the same (bounded): the screen after the
   // device has handled what it was sent.
   Picture Settled();
+  // Settled frames until one shows a dialog (bounded; the last one when none
+  // does): a device starts listening before its dialog is first painted.
+  Picture SettledDialog();
 
   void Tap(POINT screenPoint);
   void Key(std::uint8_t virtualKey, bool shifted = false);

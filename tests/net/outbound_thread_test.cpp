@@ -137,14 +137,23 @@ TEST_F(OutboundThreadTest, ReachableTargetsAreServedWithTheMainWindowHidden) {
     SCOPED_TRACE(c.what);
     m_reports.clear();
     std::atomic<bool> hiddenWhileServed{false};
-    test_support::ListeningViewer viewer(5s, [&] { hiddenWhileServed = !device::isWindowVisible(m_main); });
+    // While the viewer is served the worker's state stands still; by the time
+    // the dialog handles OUTBOUND_CONNECTED the viewer may already have gone.
+    Report whileServed;
+    test_support::ListeningViewer viewer(5s, [&] {
+      hiddenWhileServed = !device::isWindowVisible(m_main);
+      whileServed = {OUTBOUND_CONNECTED, g_szStatus.Get(), g_bOutboundActive.load()};
+    });
     ASSERT_NE(viewer.port(), 0);
     Run(c.target(viewer.port()));
     viewer.join();
     EXPECT_TRUE(viewer.accepted());
     EXPECT_TRUE(hiddenWhileServed);
+    EXPECT_EQ(whileServed, kConnected);
     EXPECT_EQ(viewer.geometry(), (std::vector<std::uint8_t>{12, 0, 0, 0, 240, 0, 0, 0, 0x40, 1, 0, 0, 16, 0, 0, 0}));
-    EXPECT_EQ(m_reports, (std::vector<Report>{kConnected, kEnded}));
+    ASSERT_EQ(m_reports.size(), 2u);
+    EXPECT_EQ(m_reports[0].state, OUTBOUND_CONNECTED);
+    EXPECT_EQ(m_reports[1], kEnded);
     EXPECT_TRUE(m_visibleAtEnd);
     EXPECT_EQ(g_bOutboundActive.load(), 0);
   }
