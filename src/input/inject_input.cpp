@@ -18,6 +18,12 @@ using namespace device::input;
 
 constexpr std::chrono::milliseconds kPause{100};
 
+// How long a request waits for the device to handle its input. The next
+// request must not overtake it (a character pasted while the previous one
+// still sits on the clipboard would replace it), but a device that does not
+// answer must not hold the viewer for long either.
+constexpr std::chrono::milliseconds kHandledWait{1000};
+
 constexpr std::uint32_t kMoveTo = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
 constexpr std::uint32_t kDownAt = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
 constexpr std::uint32_t kUpAt = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
@@ -198,7 +204,8 @@ int InjectInput(int requestLength, const std::uint8_t* request, int* replyLength
       InjectIntoWindow(event);
       break;
     default:
-      break;
+      return 0;
   }
+  device::input::waitUntilInputHandled(kHandledWait);
   return 0;
 }

@@ -7,6 +7,7 @@ namespace device::input {
 namespace {
 std::mutex g_sinkMutex;
 InputSink g_sink;
+InputBarrier g_barrier;
 
 void deliver(const InjectedEvent& event) {
   InputSink sink;
@@ -29,6 +30,20 @@ void mouseEvent(std::uint32_t flags, std::int32_t x, std::int32_t y, std::uint32
 InputSink setInputSink(InputSink sink) {
   std::lock_guard lock(g_sinkMutex);
   return std::exchange(g_sink, std::move(sink));
+}
+
+InputBarrier setInputBarrier(InputBarrier barrier) {
+  std::lock_guard lock(g_sinkMutex);
+  return std::exchange(g_barrier, std::move(barrier));
+}
+
+bool waitUntilInputHandled(std::chrono::milliseconds timeout) {
+  InputBarrier barrier;
+  {
+    std::lock_guard lock(g_sinkMutex);
+    barrier = g_barrier;
+  }
+  return !barrier || barrier(timeout);
 }
 
 }  // namespace device::input

@@ -5,6 +5,7 @@
 // whose display is not running.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -35,5 +36,15 @@ using InputSink = std::function<void(const InjectedEvent&)>;
 
 // Installs the consumer of injected events; returns the previous one.
 InputSink setInputSink(InputSink sink);
+
+// Waits, at most the given time, until the consumer has handled every event
+// delivered to it so far; false when the time ran out first.
+using InputBarrier = std::function<bool(std::chrono::milliseconds)>;
+InputBarrier setInputBarrier(InputBarrier barrier);
+
+// Returns once every event injected so far has been handled (at once when
+// nothing consumes them, as with a recording sink), or after `timeout`,
+// returning false: a busy or stuck consumer never holds the caller longer.
+bool waitUntilInputHandled(std::chrono::milliseconds timeout);
 
 }  // namespace device::input

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/input_fence.h"
 #include "platform/window_input.h"
 #include "platform/window_paint.h"
 #include "platform/window_system.h"
@@ -195,6 +196,8 @@ bool takeMessage(Message& message, long long timeoutMs) {
       updateScreen();
     } else if (detail::isInputMessage(message)) {
       detail::deliverInput(detail::routeInput(detail::inputEventOf(message)));
+    } else if (detail::isInputFence(message)) {
+      detail::passInputFence(message);
     } else {
       return true;
     }

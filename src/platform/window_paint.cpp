@@ -1,10 +1,12 @@
 #include "platform/window_paint.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <utility>
 
+#include "platform/input_fence.h"
 #include "platform/screen.h"
 #include "platform/window_input.h"
 #include "platform/window_system.h"
@@ -111,10 +113,15 @@ void startWindowSystem() {
   input::setInputSink([weak = std::weak_ptr<detail::ThreadQueue>(owner)](const input::InjectedEvent& event) {
     if (auto queue = weak.lock()) queue->post(detail::inputMessage(event));
   });
+  input::setInputBarrier([weak = std::weak_ptr<detail::ThreadQueue>(owner)](std::chrono::milliseconds timeout) {
+    auto queue = weak.lock();
+    return !queue || detail::waitForInputFence(*queue, timeout);
+  });
 }
 
 void stopWindowSystem() {
   input::setInputSink(nullptr);
+  input::setInputBarrier(nullptr);
   PaintState& s = state();
   std::lock_guard lock(s.mutex);
   s.owner.reset();

@@ -1,6 +1,10 @@
 // Injected keys and pointer events arrive at windows as a person's input would.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/input.h"
@@ -159,6 +163,51 @@ TEST(KeyTranslationTest, CharactersOfKeys) {
   for (const auto& c : cases) {
     EXPECT_EQ(device::characterForKey(c.key, c.shift, c.control), c.expected) << int{c.key};
   }
+}
+
+// Another thread injects and waits until the windows' thread has handled
+// what it injected, the way the device's worker carries out a viewer's event
+// before it reads the next one.
+TEST_F(WindowInputTest, AWaitForInjectedInputEndsOnceItsMessagesAreHandled) {
+  device::setFocus(m_button);
+  std::atomic<bool> done{false};
+  bool handled = false;
+  std::vector<Message> seenByThen;
+  std::thread worker([&] {
+    in::keyEvent('Q', 0, 0, 0);
+    in::keyEvent('Q', 0, in::KEYEVENTF_KEYUP, 0);
+    in::mouseEvent(in::MOUSEEVENTF_ABSOLUTE | in::MOUSEEVENTF_MOVE, Abs(150, 240), Abs(50, 320), 0, 0);
+    handled = in::waitUntilInputHandled(std::chrono::seconds(30));
+    seenByThen = m_got;
+    done = true;
+  });
+  m_got.clear();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done && std::chrono::steady_clock::now() < deadline) {
+    Message message;
+    bool gotOne = false;
+    device::getMessageFor(message, std::chrono::milliseconds(10), gotOne);
+    if (gotOne) device::dispatchMessage(message);
+  }
+  worker.join();
+  EXPECT_TRUE(handled);
+  std::vector<std::pair<HWND, UINT>> arrived;
+  for (const Message& m : seenByThen) arrived.emplace_back(m.hwnd, m.message);
+  EXPECT_EQ(arrived, (std::vector<std::pair<HWND, UINT>>{
+                         {m_button, WM_KEYDOWN}, {m_button, WM_CHAR}, {m_button, WM_KEYUP}, {m_other, WM_MOUSEMOVE}}));
+}
+
+TEST_F(WindowInputTest, AWaitForInjectedInputGivesUpWhenTheWindowsThreadDoesNotAnswer) {
+  device::setFocus(m_button);
+  in::keyEvent('Q', 0, 0, 0);
+  // Nobody takes messages off this thread's queue meanwhile.
+  std::thread worker([] { EXPECT_FALSE(in::waitUntilInputHandled(std::chrono::milliseconds(50))); });
+  worker.join();
+  EXPECT_FALSE(Pump().empty());  // the key is still there, handled late
+}
+
+TEST(InputBarrierTest, WithoutAWindowSystemNothingIsWaitedFor) {
+  EXPECT_TRUE(in::waitUntilInputHandled(std::chrono::hours(1)));
 }
 
 }  // namespace
