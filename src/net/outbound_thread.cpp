@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "net/command_loop.h"
+#include "net/connection_limits.h"
 #include "net/worker_state.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/message_box.h"
@@ -66,6 +67,7 @@ std::uint32_t OutboundThread(void* parameter) {
       device::loadString(IDS_OUTBOUND_CONNECTED, text, STATUS_TEXT_CHARS);
       g_szStatus.Set(text);
       Report(OUTBOUND_CONNECTED);
+      ApplyConnectionLimits(viewer);
       const HWND main = g_hWndMain.load();
       device::showWindow(main, device::SW_HIDE);
       while (ServeCommand(viewer) != 0) {

@@ -1,8 +1,11 @@
 #include "net/server_thread.h"
 
+#include <cerrno>
 #include <chrono>
 
 #include "net/command_loop.h"
+#include "net/connection_limits.h"
+#include "net/listen_observer.h"
 #include "net/worker_state.h"
 #include "platform/device_config.h"
 #include "platform/message_queue.h"
@@ -20,6 +23,9 @@ constexpr std::chrono::milliseconds kPollInterval{200};
 
 // As long as the system allows: viewers that come while one is served wait here.
 constexpr int kBacklog = 0x7FFFFFFF;
+
+constexpr const char16_t* kPortInUse = u"Not listening: port %d is in use.";
+constexpr const char16_t* kCannotListen = u"Not listening: port %d cannot be used.";
 
 void Report(LPARAM state) {
   device::postMessage(g_hWndMain.load(), WM_WORKER_STATE, WORKER_LISTENER, state);
@@ -46,9 +52,20 @@ void ReportConnected(const device::net::Socket& viewer) {
   Report(LISTEN_CONNECTED);
 }
 
+// The state line says plainly that nobody can reach the device; the program
+// hears why through the listen observer.
+void ReportNotListening(std::uint16_t port, int error) {
+  char16_t text[STATUS_TEXT_CHARS];
+  device::formatWide(text, STATUS_TEXT_CHARS, error == EADDRINUSE ? kPortInUse : kCannotListen, {port});
+  g_szStatus.Set(text);
+  ReportListening({false, device::config().listenAddress, port, error});
+  Report(LISTEN_STOPPED);
+}
+
 void Serve(device::net::Socket& viewer) {
   ReportConnected(viewer);
   viewer.setNoDelay();
+  ApplyConnectionLimits(viewer);
   while (ServeCommand(viewer) != 0) {
   }
   viewer.close();
@@ -58,16 +75,20 @@ void Serve(device::net::Socket& viewer) {
 }  // namespace
 
 std::uint32_t ServerThread(void* /*parameter*/) {
+  const device::DeviceConfig& config = device::config();
   {
     device::net::Socket listener = device::net::Socket::tcp();
-    if (listener.valid() && listener.bindAny(device::config().listenPort) && listener.listen(kBacklog)) {
-      ReportWaiting();
-      while (g_hWndMain.load() != nullptr && g_bServerRunning.load() != 0 && !device::currentThreadCancelled()) {
-        if (listener.waitReadable(kPollInterval) != 1) continue;
-        device::net::Socket viewer = listener.accept();
-        if (!viewer.valid()) continue;
-        Serve(viewer);
-      }
+    if (!listener.valid() || !listener.bind(config.listenAddress, config.listenPort) || !listener.listen(kBacklog)) {
+      ReportNotListening(config.listenPort, errno);
+      return 0;
+    }
+    ReportListening({true, config.listenAddress, listener.localPort(), 0});
+    ReportWaiting();
+    while (g_hWndMain.load() != nullptr && g_bServerRunning.load() != 0 && !device::currentThreadCancelled()) {
+      if (listener.waitReadable(kPollInterval) != 1) continue;
+      device::net::Socket viewer = listener.accept();
+      if (!viewer.valid()) continue;
+      Serve(viewer);
     }
   }
   g_szStatus.Clear();

@@ -2,6 +2,7 @@
 // on the emulator's command line or by a test before the program starts.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -11,8 +12,21 @@ struct DeviceConfig {
   // The port the device's programs listen on; the device is normally alone
   // on port 1024, but tests and several emulated devices share one host.
   std::uint16_t listenPort = 1024;
+  // The local address the device listens on, in network byte order; 0 is
+  // every address.
+  std::uint32_t listenAddress = 0;
   // When set, outbound connections go to loopback addresses only.
   bool outboundLoopbackOnly = false;
+
+  // Limits on a served connection, so that one stuck peer cannot hold the
+  // device: a reply the peer does not take for this long ends it...
+  std::chrono::milliseconds sendTimeout{20'000};
+  // ...so does a request that is not whole this long after its first byte
+  // (a peer may sit idle between requests for as long as it likes)...
+  std::chrono::milliseconds requestTimeout{30'000};
+  // ...and a peer that vanished is noticed by keep-alive probes, sent after
+  // this long without traffic and then six more times at a sixth of it.
+  std::chrono::seconds keepAliveIdle{60};
   // The device's state folder (registry and the like).
   std::string homeDirectory;
 };

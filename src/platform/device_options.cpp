@@ -1,18 +1,46 @@
 #include "platform/device_options.h"
 
+#include <arpa/inet.h>
+
 #include <charconv>
 #include <cstdlib>
+
+#include "platform/host_address.h"
 
 namespace device {
 namespace {
 
+bool parseNumber(const std::string& text, unsigned low, unsigned high, unsigned& value) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+}
+
+// Port 0 would let the system choose one that nobody could be told of.
 bool parsePort(const std::string& text, std::uint16_t& port) {
   unsigned value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value > 65535) return false;
+  if (!parseNumber(text, 1, 65535, value)) return false;
   port = static_cast<std::uint16_t>(value);
   return true;
 }
+
+// Whole seconds, at most a day.
+bool parseSeconds(const std::string& text, std::chrono::seconds& seconds) {
+  unsigned value = 0;
+  if (!parseNumber(text, 1, 86400, value)) return false;
+  seconds = std::chrono::seconds(value);
+  return true;
+}
+
+// Only the strict dotted form: the listen address is the user's own choice of
+// a local address, not a host name.
+bool parseListenAddress(const std::string& text, std::uint32_t& address) {
+  in_addr parsed{};
+  if (::inet_pton(AF_INET, text.c_str(), &parsed) != 1) return false;
+  address = parsed.s_addr;
+  return true;
+}
+
+constexpr std::uint32_t kLoopback = 0x0100007Fu;  // 127.0.0.1 in network byte order
 
 }  // namespace
 
@@ -28,15 +56,22 @@ std::string deviceOptionsUsage() {
   return "options:\n"
          "  --screen WxHxBPP     screen geometry and depth (default 240x320x16; BPP 8, 16, 24 or 32)\n"
          "  --port N             port the device listens on (default 1024)\n"
+         "  --listen ADDR        local address the device listens on (default: every address;\n"
+         "                       127.0.0.1 with --loopback-only)\n"
          "  --home DIR           the device's state folder (default under the XDG data home)\n"
          "  --wallpaper FILE     a PNG shown as the desktop\n"
          "  --window             show the device's screen in a window\n"
-         "  --loopback-only      outbound connections only to loopback addresses\n";
+         "  --loopback-only      listen on 127.0.0.1 only, and connect out only to loopback addresses\n"
+         "  --send-timeout S     end a connection whose viewer takes no reply bytes for S seconds (default 20)\n"
+         "  --request-timeout S  end a connection whose request is not whole S seconds after it began (default 30)\n"
+         "  --keepalive S        probe a silent connection after S seconds; a vanished viewer is\n"
+         "                       noticed after about 2*S (default 60)\n";
 }
 
 std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& arguments, std::string& error) {
   DeviceOptions options;
   options.config.homeDirectory = defaultHomeDirectory();
+  bool listenChosen = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];
     auto value = [&](std::string& out) {
@@ -59,9 +94,26 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
     } else if (name == "--port") {
       if (!value(text)) return std::nullopt;
       if (!parsePort(text, options.config.listenPort)) {
-        error = "bad --port value '" + text + "'";
+        error = "bad --port value '" + text + "' (1 to 65535)";
         return std::nullopt;
       }
+    } else if (name == "--listen") {
+      if (!value(text)) return std::nullopt;
+      if (!parseListenAddress(text, options.config.listenAddress)) {
+        error = "bad --listen value '" + text + "' (expected a local IPv4 address such as 127.0.0.1)";
+        return std::nullopt;
+      }
+      listenChosen = true;
+    } else if (name == "--send-timeout" || name == "--request-timeout" || name == "--keepalive") {
+      if (!value(text)) return std::nullopt;
+      std::chrono::seconds seconds{};
+      if (!parseSeconds(text, seconds)) {
+        error = "bad " + name + " value '" + text + "' (seconds, 1 to 86400)";
+        return std::nullopt;
+      }
+      if (name == "--send-timeout") options.config.sendTimeout = seconds;
+      if (name == "--request-timeout") options.config.requestTimeout = seconds;
+      if (name == "--keepalive") options.config.keepAliveIdle = seconds;
     } else if (name == "--home") {
       if (!value(options.config.homeDirectory)) return std::nullopt;
     } else if (name == "--wallpaper") {
@@ -72,6 +124,14 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
       options.config.outboundLoopbackOnly = true;
     } else {
       error = "unknown option '" + name + "'";
+      return std::nullopt;
+    }
+  }
+  if (options.config.outboundLoopbackOnly) {
+    if (!listenChosen) {
+      options.config.listenAddress = kLoopback;
+    } else if (!net::isLoopbackAddress(options.config.listenAddress)) {
+      error = "--loopback-only listens on loopback only; --listen names another address";
       return std::nullopt;
     }
   }

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <utility>
@@ -70,12 +71,12 @@ Socket Socket::tcp() { return Socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXE
 
 Socket Socket::adopt(int fd) { return Socket(fd); }
 
-bool Socket::bindAny(std::uint16_t port) {
+bool Socket::bind(std::uint32_t localAddress, std::uint16_t port) {
   const int yes = 1;
   ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   sockaddr_in address{};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  address.sin_addr.s_addr = localAddress;
   address.sin_port = htons(port);
   return ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
 }
@@ -121,6 +122,16 @@ bool Socket::setNoDelay() {
   return ::setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes) == 0;
 }
 
+bool Socket::setKeepAlive(std::chrono::seconds idle, std::chrono::seconds interval, int probes) {
+  const int on = 1;
+  const int idleSeconds = static_cast<int>(idle.count());
+  const int intervalSeconds = static_cast<int>(interval.count());
+  return ::setsockopt(m_fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) == 0 &&
+         ::setsockopt(m_fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleSeconds, sizeof idleSeconds) == 0 &&
+         ::setsockopt(m_fd, IPPROTO_TCP, TCP_KEEPINTVL, &intervalSeconds, sizeof intervalSeconds) == 0 &&
+         ::setsockopt(m_fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes) == 0;
+}
+
 bool Socket::connect(std::uint32_t address, std::uint16_t port) {
   sockaddr_in remote{};
   remote.sin_family = AF_INET;
@@ -145,14 +156,21 @@ bool Socket::connect(std::uint32_t address, std::uint16_t port) {
   return connected;
 }
 
-std::ptrdiff_t Socket::receive(void* buffer, std::size_t length) {
-  if (pollFor(m_fd, POLLIN, -1) < 0) return -1;
+std::ptrdiff_t Socket::receiveWithin(void* buffer, std::size_t length, int timeoutMs) {
+  const int ready = pollFor(m_fd, POLLIN, timeoutMs);
+  if (ready < 0) return -1;
+  if (ready == 0) {
+    errno = ETIMEDOUT;
+    return -1;
+  }
   for (;;) {
     const ssize_t got = ::recv(m_fd, buffer, length, 0);
     if (got < 0 && errno == EINTR) continue;
     return got;
   }
 }
+
+std::ptrdiff_t Socket::receive(void* buffer, std::size_t length) { return receiveWithin(buffer, length, -1); }
 
 bool Socket::receiveAll(void* buffer, std::size_t length) {
   auto* bytes = static_cast<unsigned char*>(buffer);
@@ -165,17 +183,34 @@ bool Socket::receiveAll(void* buffer, std::size_t length) {
   return true;
 }
 
+bool Socket::receiveAllBy(void* buffer, std::size_t length, std::chrono::steady_clock::time_point deadline) {
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  std::size_t done = 0;
+  while (done < length) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    const std::ptrdiff_t got = receiveWithin(bytes + done, length - done, static_cast<int>(std::min<long long>(left.count(), 0x7FFFFFFF)));
+    if (got <= 0) return false;
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
 bool Socket::sendAll(const void* data, std::size_t length) {
   const auto* bytes = static_cast<const unsigned char*>(data);
+  const int stallMs = static_cast<int>(std::min<long long>(m_sendTimeout.count(), 0x7FFFFFFF));
   std::size_t done = 0;
   while (done < length) {
     if (cancelled()) return false;
-    const ssize_t sent = ::send(m_fd, bytes + done, length - done, MSG_NOSIGNAL);
-    if (sent < 0) {
-      if (errno == EINTR) continue;
-      return false;
+    // Without waiting in the kernel, so that the wait for room is ours to bound.
+    const ssize_t sent = ::send(m_fd, bytes + done, length - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent >= 0) {
+      done += static_cast<std::size_t>(sent);
+      continue;
     }
-    done += static_cast<std::size_t>(sent);
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    if (pollFor(m_fd, POLLOUT, stallMs) <= 0) return false;
   }
   return true;
 }

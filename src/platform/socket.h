@@ -1,6 +1,7 @@
 // TCP over IPv4 for the device: a socket that closes itself, sends that never
-// raise SIGPIPE and loop until every byte is out, and blocking calls that a
-// forced end of the owning device thread interrupts.
+// raise SIGPIPE and loop until every byte is out (or give up when the peer
+// stops taking them), and blocking calls that a forced end of the owning
+// device thread interrupts.
 #pragma once
 
 #include <chrono>
@@ -30,9 +31,14 @@ class Socket {
   bool valid() const { return m_fd >= 0; }
   int descriptor() const { return m_fd; }
 
-  // Binds to every local address, with SO_REUSEADDR so that a restarted
-  // listener can bind at once. Port 0 picks a free port.
-  bool bindAny(std::uint16_t port);
+  // No limit for a wait.
+  static constexpr std::chrono::milliseconds kForever{-1};
+
+  // Binds to `address` (network byte order; 0 is every local address), with
+  // SO_REUSEADDR so that a restarted listener can bind at once. Port 0 picks
+  // a free port.
+  bool bind(std::uint32_t address, std::uint16_t port);
+  bool bindAny(std::uint16_t port) { return bind(0, port); }
   bool listen(int backlog);
   std::uint16_t localPort() const;
   // 1 readable, 0 time-out, -1 failure.
@@ -41,6 +47,13 @@ class Socket {
   // The peer's IPv4 address in network byte order; false when not IPv4.
   bool peerAddress(std::uint32_t& address) const;
   bool setNoDelay();
+  // TCP keep-alive: probes after `idle` without traffic, then every
+  // `interval`, and the connection ends after `probes` unanswered ones.
+  bool setKeepAlive(std::chrono::seconds idle, std::chrono::seconds interval, int probes);
+  // A send that cannot hand over a single byte for this long fails, so a
+  // peer that stops reading cannot hold the sender for ever. kForever (the
+  // default) waits as long as it takes.
+  void setSendTimeout(std::chrono::milliseconds timeout) { m_sendTimeout = timeout; }
   // Address and port in network byte order. Refused for 0.0.0.0, and for
   // anything but 127.0.0.0/8 when the device allows outbound connections to
   // loopback only.
@@ -50,6 +63,8 @@ class Socket {
   std::ptrdiff_t receive(void* buffer, std::size_t length);
   // Reads exactly `length` bytes; false when the connection ends first.
   bool receiveAll(void* buffer, std::size_t length);
+  // The same, but false also when the bytes are not all there by `deadline`.
+  bool receiveAllBy(void* buffer, std::size_t length, std::chrono::steady_clock::time_point deadline);
   // Sends every byte; false when the connection broke.
   bool sendAll(const void* data, std::size_t length);
 
@@ -57,8 +72,11 @@ class Socket {
 
  private:
   explicit Socket(int fd);
+  std::ptrdiff_t receiveWithin(void* buffer, std::size_t length, int timeoutMs);
+
   int m_fd = -1;
   CancellationState* m_owner = nullptr;  // the device thread that may end us by force
+  std::chrono::milliseconds m_sendTimeout = kForever;
 };
 
 // While alive, setNoDelay fails on every socket: the option cannot really be

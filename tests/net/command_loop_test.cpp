@@ -202,7 +202,8 @@ TEST_F(CommandLoopTest, PortInUseStopsTheListenerAtOnce) {
   m_server = device::Thread::start(ServerThread, nullptr);
   ASSERT_TRUE(WaitForReport(WORKER_LISTENER, LISTEN_STOPPED));
   ASSERT_EQ(m_reports.size(), before + 1);  // the first and only report
-  EXPECT_EQ(m_reports.back().status, u"");
+  const std::string port = std::to_string(m_port);
+  EXPECT_EQ(m_reports.back().status, u"Not listening: port " + std::u16string(port.begin(), port.end()) + u" is in use.");
   ::close(blocker);
 }
 

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "frame/frame_pipeline.h"
@@ -83,6 +84,17 @@ bool RawViewer::closedWithin(std::chrono::milliseconds wait) {
   return ::recv(m_fd, &byte, 1, 0) == 0;
 }
 
+bool RawViewer::drainsToTheEnd(std::chrono::milliseconds quiet) {
+  std::vector<std::uint8_t> scratch(1 << 16);
+  for (;;) {
+    pollfd entry{m_fd, POLLIN, 0};
+    if (::poll(&entry, 1, static_cast<int>(quiet.count())) <= 0) return false;
+    const ssize_t got = ::recv(m_fd, scratch.data(), scratch.size(), 0);
+    if (got == 0) return true;
+    if (got < 0) return errno == ECONNRESET;
+  }
+}
+
 std::vector<std::uint8_t> FrameRequestBytes(std::int32_t bitCount, std::int32_t outputBits, bool compress, bool delta,
                                             bool newReference) {
   std::vector<std::uint8_t> bytes = {'B', 20, 0, 0, 0};
@@ -106,6 +118,7 @@ void LoopbackDevice::SetUp() {
   m_port = test_support::FreeLoopbackPort();
   device::DeviceConfig config;
   config.listenPort = m_port;
+  Configure(config);
   device::setConfig(config);
   m_window = device::createMessageWindow([this](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
     if (message == WM_WORKER_STATE) m_reports.push_back({wParam, lParam, g_szStatus.Get()});

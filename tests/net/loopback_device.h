@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device_config.h"
 #include "platform/message_queue.h"
 #include "platform/thread.h"
 
@@ -37,6 +38,9 @@ class RawViewer {
   bool silentFor(std::chrono::milliseconds wait);
   // True when the server closes the connection within `wait`.
   bool closedWithin(std::chrono::milliseconds wait);
+  // Reads and drops whatever comes until the server closes the connection
+  // (true), or until nothing has come for `quiet` (false).
+  bool drainsToTheEnd(std::chrono::milliseconds quiet);
   void close();
 
  private:
@@ -51,6 +55,8 @@ class LoopbackDevice : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Settles the device's settings before its first worker starts.
+  virtual void Configure(device::DeviceConfig& /*config*/) {}
   void StartListener();
   void StopListener();
   // Dispatches this thread's messages until a report with `state` from
