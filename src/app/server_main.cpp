@@ -1,13 +1,21 @@
 // The emulated device running the program: sets the device up from its
 // options, applies the single-instance rule, and runs the application until
-// its main dialog is closed, Ctrl+C or a termination signal.
+// its main dialog is closed, Ctrl+C or a termination signal. It says on
+// stderr where it listens and why it ends.
+#include <arpa/inet.h>
 #include <pthread.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 
 #include "app/server_app.h"
+#include "net/listen_observer.h"
 #include "platform/controls/control_classes.h"
 #include "platform/desktop.h"
 #include "platform/device_options.h"
@@ -32,6 +40,78 @@ namespace {
 // Asks the device's main thread to bring the program forward.
 constexpr UINT kComeForward = WM_USER + 1;
 
+// What ended the device, when it was not its main dialog.
+enum class Ending { DialogClosed, Signal, DeviceWindowClosed };
+std::atomic<Ending> g_ending{Ending::DialogClosed};
+
+std::string AddressText(std::uint32_t address, std::uint16_t port) {
+  char text[INET_ADDRSTRLEN] = {};
+  in_addr in{};
+  in.s_addr = address;
+  ::inet_ntop(AF_INET, &in, text, sizeof text);
+  return std::string(text) + ":" + std::to_string(port);
+}
+
+std::string ScreenText(const device::ScreenMode& mode) {
+  return std::to_string(mode.width) + "x" + std::to_string(mode.height) + "x" + std::to_string(mode.bitsPerPixel);
+}
+
+// The home folder holds the registry and the single-instance lock: a device
+// that cannot keep them must not run as if it could.
+bool UsableHome(const std::string& home, std::string& why) {
+  if (home.empty()) {
+    why = "no folder named";
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(home, error);
+  if (error) {
+    why = error.message();
+    return false;
+  }
+  std::string probe = home + "/.write-test-XXXXXX";
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+// The first time the device listens it says where, with its home and screen;
+// when it cannot, it says why every time.
+void PrintListening(const device::DeviceOptions& options) {
+  SetListenObserver([home = options.config.homeDirectory, screen = ScreenText(options.screen),
+                     first = std::make_shared<std::atomic<bool>>(true)](const ListenReport& report) {
+    const std::string where = AddressText(report.address, report.port);
+    if (!report.listening) {
+      std::cerr << "lumivue-server: cannot listen on " << where << ": " << std::strerror(report.error)
+                << (report.error == EADDRINUSE ? " (another device or program has that port)" : "")
+                << "; the device is not listening\n";
+    } else if (first->exchange(false)) {
+      std::cerr << "lumivue-server: listening on " << where << "; home " << home << "; screen " << screen << "\n";
+    } else {
+      std::cerr << "lumivue-server: listening again on " << where << "\n";
+    }
+  });
+}
+
+void PrintEnding() {
+  switch (g_ending.load()) {
+    case Ending::DialogClosed:
+      std::cerr << "lumivue-server: the main dialog was closed (its ok, Enter or Escape); switching the device off\n";
+      break;
+    case Ending::Signal:
+      std::cerr << "lumivue-server: asked to stop; switching the device off\n";
+      break;
+    case Ending::DeviceWindowClosed:
+      std::cerr << "lumivue-server: the device window was closed; switching the device off\n";
+      break;
+  }
+}
+
 sigset_t ProcessSignals() {
   sigset_t signals;
   sigemptyset(&signals);
@@ -54,6 +134,7 @@ std::thread WatchSignals(HWND mainThreadWindow) {
         device::postMessage(mainThreadWindow, kComeForward, 0, 0);
         continue;
       }
+      g_ending = Ending::Signal;
       device::postQuitMessageTo(mainThreadWindow, 0);
       return;
     }
@@ -83,6 +164,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   device::setConfig(options->config);
+  if (std::string why; !UsableHome(options->config.homeDirectory, why)) {
+    std::cerr << "lumivue-server: cannot use the home folder '" << options->config.homeDirectory << "': " << why << "\n";
+    return 1;
+  }
   if (!device::claimSingleInstance()) {
     std::cerr << "lumivue-server: already running on this device; brought it forward\n";
     return 0;
@@ -90,8 +175,8 @@ int main(int argc, char** argv) {
   device::initScreen(options->screen);
   if (options->wallpaperPath.empty()) {
     device::paintDesktop();
-  } else if (!device::loadWallpaperPng(options->wallpaperPath)) {
-    std::cerr << "lumivue-server: cannot load wallpaper '" << options->wallpaperPath << "'\n";
+  } else if (std::string why; !device::loadWallpaperPng(options->wallpaperPath, &why)) {
+    std::cerr << "lumivue-server: cannot load the wallpaper '" << options->wallpaperPath << "': " << why << "\n";
     return 1;
   }
   device::installResources(&ProgramResources());
@@ -115,10 +200,15 @@ int main(int argc, char** argv) {
       return 1;
     }
     // Closing the device window switches the device off.
-    display->onClose([mainThreadWindow] { device::postQuitMessageTo(mainThreadWindow, 0); });
+    display->onClose([mainThreadWindow] {
+      g_ending = Ending::DeviceWindowClosed;
+      device::postQuitMessageTo(mainThreadWindow, 0);
+    });
   }
 
+  PrintListening(*options);
   const int exitCode = AfxWinMain();
+  PrintEnding();
 
   if (signalWatcher.joinable()) {
     pthread_kill(signalWatcher.native_handle(), SIGTERM);

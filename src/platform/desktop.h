@@ -13,7 +13,8 @@ void paintDesktop();
 
 // Paints the PNG image at `path`, scaled to cover the whole screen and
 // centred, cropping what overhangs. False, with the screen unchanged, when the
-// file cannot be read or is not a PNG image.
-bool loadWallpaperPng(const std::string& path);
+// file cannot be read or is not a PNG image; `why` then says which in a few
+// words ("not a PNG image", "truncated or damaged: ...", "too large: ...").
+bool loadWallpaperPng(const std::string& path, std::string* why = nullptr);
 
 }  // namespace device

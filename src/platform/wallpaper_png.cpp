@@ -1,7 +1,11 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -12,6 +16,23 @@ namespace {
 
 // Larger images are refused rather than decoded (3 bytes a pixel).
 constexpr std::uint64_t kLargestImageBytes = 256ull << 20;
+
+// The file's first bytes tell a PNG image from anything else, before the
+// decoder's less telling messages.
+bool looksLikePng(const std::string& path, std::string& why) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    why = std::string("cannot open: ") + std::strerror(errno);
+    return false;
+  }
+  char signature[8] = {};
+  file.read(signature, sizeof signature);
+  if (file.gcount() != sizeof signature || png_sig_cmp(reinterpret_cast<png_const_bytep>(signature), 0, sizeof signature) != 0) {
+    why = "not a PNG image";
+    return false;
+  }
+  return true;
+}
 
 // Frees the decoder's state on every road out.
 class PngReader {
@@ -24,15 +45,27 @@ class PngReader {
   PngReader(const PngReader&) = delete;
   PngReader& operator=(const PngReader&) = delete;
 
-  // Decodes to red, green, blue bytes, top row first.
-  bool read(const std::string& path, std::vector<std::uint8_t>& rgb) {
-    if (png_image_begin_read_from_file(&m_image, path.c_str()) == 0) return false;
+  // Decodes to red, green, blue bytes, top row first; `why` says what failed.
+  bool read(const std::string& path, std::vector<std::uint8_t>& rgb, std::string& why) {
+    if (!looksLikePng(path, why)) return false;
+    if (png_image_begin_read_from_file(&m_image, path.c_str()) == 0) {
+      why = std::string("truncated or damaged: ") + m_image.message;
+      return false;
+    }
     m_image.format = PNG_FORMAT_RGB;
     const std::uint64_t bytes = std::uint64_t{m_image.width} * m_image.height * 3;
-    if (m_image.width == 0 || m_image.height == 0 || bytes > kLargestImageBytes) return false;
+    if (m_image.width == 0 || m_image.height == 0 || bytes > kLargestImageBytes) {
+      why = "too large: " + std::to_string(m_image.width) + "x" + std::to_string(m_image.height) +
+            " pixels, at most " + std::to_string(kLargestImageBytes / 3 / 1'000'000) + " megapixels";
+      return false;
+    }
     rgb.resize(static_cast<std::size_t>(bytes));
     const auto rowStride = static_cast<png_int_32>(m_image.width * 3);
-    return png_image_finish_read(&m_image, nullptr, rgb.data(), rowStride, nullptr) != 0;
+    if (png_image_finish_read(&m_image, nullptr, rgb.data(), rowStride, nullptr) == 0) {
+      why = std::string("truncated or damaged: ") + m_image.message;
+      return false;
+    }
+    return true;
   }
 
   unsigned width() const { return m_image.width; }
@@ -44,10 +77,14 @@ class PngReader {
 
 }  // namespace
 
-bool loadWallpaperPng(const std::string& path) {
+bool loadWallpaperPng(const std::string& path, std::string* why) {
   PngReader reader;
   std::vector<std::uint8_t> rgb;
-  if (!reader.read(path, rgb)) return false;
+  std::string reason;
+  if (!reader.read(path, rgb, reason)) {
+    if (why != nullptr) *why = reason;
+    return false;
+  }
 
   Screen& display = screen();
   const std::uint64_t screenWidth = static_cast<std::uint64_t>(display.width());

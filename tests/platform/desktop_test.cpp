@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -141,10 +142,35 @@ TEST_F(WallpaperTest, RefusesWhatIsNotAReadablePngAndKeepsTheScreen) {
     std::ofstream out(truncated.path(), std::ios::binary);
     out << bytes.substr(0, bytes.size() / 2);
   }
-  EXPECT_FALSE(loadWallpaperPng(garbage.path()));
-  EXPECT_FALSE(loadWallpaperPng(truncated.path()));
-  EXPECT_FALSE(loadWallpaperPng(garbage.path() + ".missing"));
-  EXPECT_FALSE(loadWallpaperPng(""));
+  // A real image whose header claims an enormous size (its checksum made to
+  // match): refused before anything is decoded.
+  PngFile huge("wallpaper-huge");
+  {
+    std::ifstream in(whole.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const unsigned char size[8] = {0, 0, 0x9C, 0x40, 0, 0, 0x9C, 0x40};  // 40000 x 40000
+    bytes.replace(16, 8, reinterpret_cast<const char*>(size), 8);
+    const auto crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data() + 12), 17));  // chunk type and data
+    for (int i = 0; i < 4; ++i) bytes[static_cast<std::size_t>(29 + i)] = static_cast<char>(crc >> (24 - 8 * i));
+    std::ofstream out(huge.path(), std::ios::binary);
+    out << bytes;
+  }
+  const struct {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {garbage.path(), "not a PNG image"},
+      {truncated.path(), "truncated or damaged: "},
+      {huge.path(), "too large: 40000x40000 pixels"},
+      {garbage.path() + ".missing", "cannot open: No such file or directory"},
+      {"", "cannot open: "},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_FALSE(loadWallpaperPng(c.path, &why)) << c.path;
+    EXPECT_EQ(why.rfind(c.why, 0), 0u) << c.path << ": " << why;
+  }
   EXPECT_EQ(screen().pixel(2, 2), (Rgb{9, 8, 7}));
 }
 

@@ -98,9 +98,9 @@ TemporaryFolder::~TemporaryFolder() {
 
 bool PortIsListening(std::uint16_t port) { return TableListens("/proc/net/tcp", port); }
 
-ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::string home)
+ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::string home, std::uint16_t port)
     : m_home(home.empty() ? m_ownHome.path() : std::move(home)) {
-  m_port = FreeLoopbackPort();
+  m_port = port != 0 ? port : FreeLoopbackPort();
   std::vector<std::string> arguments = {"--port", std::to_string(m_port), "--home", m_home, "--loopback-only"};
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   const int output = ::open((m_logFolder.path() + "/output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -114,6 +114,15 @@ ServerProcess::~ServerProcess() { stop(); }
 std::string ServerProcess::output() const {
   std::ifstream in(m_logFolder.path() + "/output.txt");
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool ServerProcess::waitForOutput(const std::string& text, std::chrono::milliseconds timeout) const {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (output().find(text) == std::string::npos) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 bool ServerProcess::waitUntilListening(std::chrono::milliseconds timeout) const {

@@ -33,8 +33,8 @@ class ServerProcess {
  public:
   // Starts the server with --port, --home and --loopback-only, then the extra
   // arguments, and waits (bounded) until it listens. `home` empty: a
-  // temporary folder of its own.
-  explicit ServerProcess(std::vector<std::string> extraArguments = {}, std::string home = {});
+  // temporary folder of its own; `port` 0: a free one.
+  explicit ServerProcess(std::vector<std::string> extraArguments = {}, std::string home = {}, std::uint16_t port = 0);
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -47,6 +47,8 @@ class ServerProcess {
   // What the server has written to stdout and stderr so far.
   std::string output() const;
 
+  // True once the output holds `text`, polled until `timeout`.
+  bool waitForOutput(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(20)) const;
   // True once the port is in the listening state, polled until `timeout`.
   bool waitUntilListening(std::chrono::milliseconds timeout) const;
   // Asks the server to end (SIGTERM) and returns its exit status, or -1 when
