@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <utility>
 
 #include "platform/window_table.h"
 
@@ -38,11 +39,25 @@ bool waitForInputFence(ThreadQueue& queue, std::chrono::milliseconds timeout) {
 
 bool isInputFence(const Message& message) { return message.hwnd == nullptr && message.message == kInputFence; }
 
-void passInputFence(const Message& message) {
+namespace {
+// The newest mark the calling thread took and has not passed yet; 0 for none.
+std::uint64_t& heldFence() {
+  thread_local std::uint64_t held = 0;
+  return held;
+}
+}  // namespace
+
+void holdInputFence(const Message& message) {
+  heldFence() = std::max<std::uint64_t>(heldFence(), message.wParam);
+}
+
+void passHeldInputFences() {
+  const std::uint64_t held = std::exchange(heldFence(), 0);
+  if (held == 0) return;
   FenceState& s = fences();
   {
     std::lock_guard lock(s.mutex);
-    s.passed = std::max<std::uint64_t>(s.passed, message.wParam);
+    s.passed = std::max(s.passed, held);
   }
   s.passedOne.notify_all();
 }

@@ -1,7 +1,9 @@
 // A mark queued behind injected input. Input is routed when the owning thread
 // takes it off its queue, and the window messages it becomes go first in
 // line; so when that thread reaches the mark, every event injected before it
-// has been handled. The injecting thread waits for that.
+// has been handled. The mark is passed once the queue has nothing more to do
+// and the screen has been repainted, so that the screen shows what the input
+// did. The injecting thread waits for that.
 #pragma once
 
 #include <chrono>
@@ -17,7 +19,10 @@ class ThreadQueue;
 bool waitForInputFence(ThreadQueue& queue, std::chrono::milliseconds timeout);
 
 bool isInputFence(const Message& message);
-// The owning thread took the mark off its queue.
-void passInputFence(const Message& message);
+// The owning thread took the mark off its queue: it is held until the thread
+// is next idle.
+void holdInputFence(const Message& message);
+// The owning thread is idle and has painted: every mark it holds is passed.
+void passHeldInputFences();
 
 }  // namespace device::detail

@@ -194,10 +194,13 @@ bool takeMessage(Message& message, long long timeoutMs) {
     if (!detail::currentQueue()->wait(message, left, timedOut)) {
       if (timedOut) return false;
       updateScreen();
+      detail::passHeldInputFences();
     } else if (detail::isInputMessage(message)) {
       detail::deliverInput(detail::routeInput(detail::inputEventOf(message)));
     } else if (detail::isInputFence(message)) {
-      detail::passInputFence(message);
+      // Passed at the next idle moment, after the repaint asked for here.
+      detail::holdInputFence(message);
+      detail::currentQueue()->requestPaint();
     } else {
       return true;
     }
