@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cinttypes>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 #include "platform/device_config.h"
@@ -18,21 +18,9 @@ namespace {
 constexpr int kLooks = 40;
 constexpr std::chrono::milliseconds kBetweenLooks{250};
 
-std::string executablePath() {
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : path.string();
-}
-
-// FNV-1a: a short, stable file name for a path of any length.
-std::uint64_t nameHash(const std::string& text) {
-  std::uint64_t hash = 0xcbf29ce484222325u;
-  for (char c : text) {
-    hash ^= static_cast<unsigned char>(c == '\\' ? '/' : c);
-    hash *= 0x100000001b3u;
-  }
-  return hash;
-}
+// One lock for the home folder: two builds of the program on one device
+// would otherwise share its registry and its port.
+std::string instanceLockPath() { return config().homeDirectory + "/instances/program.lock"; }
 
 pid_t holderOf(int fd) {
   char text[32] = {};
@@ -50,14 +38,8 @@ bool recordHolder(int fd) {
 
 }  // namespace
 
-std::string instanceLockPath(const std::string& programPath) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%016" PRIx64 ".lock", nameHash(programPath));
-  return config().homeDirectory + "/instances/" + name;
-}
-
 bool claimSingleInstance() {
-  const std::string path = instanceLockPath(executablePath());
+  const std::string path = instanceLockPath();
   std::error_code error;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
   // Kept open for the life of the process: the lock goes with it, also

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <future>
 #include <string>
 
@@ -118,20 +119,29 @@ TEST(ServerProgramTest, AViewerAddsAnEntryAndConnectsToItThenTheDeviceListensAga
 }
 
 TEST(ServerProgramTest, ASecondStartOnTheSameDeviceBringsTheFirstForwardAndEnds) {
-  test_support::ServerProcess first;
-  ASSERT_TRUE(first.listening()) << first.output();
-  const std::uint16_t secondPort = test_support::FreeLoopbackPort();
-  const test_support::ProgramResult second = test_support::RunProgram(
-      test_support::ServerProgram(),
-      {"--port", std::to_string(secondPort), "--home", first.home(), "--loopback-only"}, 30s);
-  EXPECT_EQ(second.exitCode, 0) << second.output;
-  EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
-  EXPECT_FALSE(test_support::PortIsListening(secondPort));
-  // The first one heard it and goes on serving.
-  for (int i = 0; i < 100 && first.output().find("coming forward") == std::string::npos; ++i) std::this_thread::sleep_for(20ms);
-  EXPECT_NE(first.output().find("coming forward"), std::string::npos) << first.output();
-  WireViewer viewer = WireViewer::Connect(first.port());
-  EXPECT_TRUE(app_test::ShowsADialog(viewer.Settled()));
+  // Another build of the program (here a copy of it in another folder) is
+  // the same program to the device.
+  test_support::TemporaryFolder elsewhere;
+  const std::string copy = elsewhere.path() + "/lumivue-server";
+  ASSERT_TRUE(std::filesystem::copy_file(test_support::ServerProgram(), copy));
+  for (const std::string& secondProgram : {test_support::ServerProgram(), copy}) {
+    SCOPED_TRACE(secondProgram);
+    test_support::ServerProcess first;
+    ASSERT_TRUE(first.listening()) << first.output();
+    const std::uint16_t secondPort = test_support::FreeLoopbackPort();
+    const test_support::ProgramResult second = test_support::RunProgram(
+        secondProgram, {"--port", std::to_string(secondPort), "--home", first.home(), "--loopback-only"}, 30s);
+    EXPECT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
+    EXPECT_FALSE(test_support::PortIsListening(secondPort));
+    // The first one heard it and goes on serving.
+    for (int i = 0; i < 500 && first.output().find("coming forward") == std::string::npos; ++i) {
+      std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_NE(first.output().find("coming forward"), std::string::npos) << first.output();
+    WireViewer viewer = WireViewer::Connect(first.port());
+    EXPECT_TRUE(app_test::ShowsADialog(viewer.Settled()));
+  }
 }
 
 TEST(ServerProgramTest, AnotherDeviceHomeIsAnotherDevice) {
