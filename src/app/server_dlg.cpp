@@ -13,6 +13,8 @@
 #include "net/worker_state.h"
 #include "platform/afx/afx_data_exchange.h"
 #include "platform/afx/afx_paint_dc.h"
+#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/message_box.h"
 #include "platform/window_system.h"
 #include "platform/controls/control_messages.h"
 #include "res/resource_ids.h"
@@ -25,6 +27,9 @@ constexpr std::chrono::milliseconds kWorkerStopWait{2000};
 // serving meanwhile.
 constexpr const char16_t* kTargetTooLong = u"Host too long to connect to.";
 constexpr const char16_t* kTargetNotText = u"Host cannot be used.";
+
+constexpr const char16_t* kListNotSaved = u"The client list could not be saved.";
+constexpr const char16_t* kErrorCaption = u"Error";
 
 // Waits for the worker, then ends it by force (nothing happens to one that
 // has ended), and forgets it.
@@ -148,7 +153,11 @@ void CServerDlg::OnClients() {
   LoadClients();
 }
 
-void CServerDlg::SaveClients() { SaveClientList(m_clients); }
+// A failed save keeps the stored list whole; the chooser shows it again after
+// this, so the user must hear that the changes are gone.
+void CServerDlg::SaveClients() {
+  if (!SaveClientList(m_clients)) device::dialogs::messageBox(m_hWnd, kListNotSaved, kErrorCaption, MB_OK);
+}
 
 void CServerDlg::LoadClients() {
   LoadClientList(m_clients);

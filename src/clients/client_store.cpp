@@ -83,12 +83,14 @@ void ClearClientList(CPtrList& clients) {
   clients.RemoveAll();
 }
 
-void SaveClientList(CPtrList& clients) {
+BOOL SaveClientList(CPtrList& clients) {
   // Until it commits, the deletion of the old list is not stored either.
   reg::Transaction transaction;
-  reg::deleteKey(reg::HKEY_CURRENT_USER, kClientsKey);  // there is none before the first save
+  const reg::LONG deleted = reg::deleteKey(reg::HKEY_CURRENT_USER, kClientsKey);
+  // There is none before the first save.
+  if (deleted != reg::ERROR_SUCCESS && deleted != reg::ERROR_FILE_NOT_FOUND) return FALSE;
   reg::HKEY key = nullptr;
-  if (reg::createKey(reg::HKEY_CURRENT_USER, kClientsKey, &key, nullptr) != reg::ERROR_SUCCESS) return;
+  if (reg::createKey(reg::HKEY_CURRENT_USER, kClientsKey, &key, nullptr) != reg::ERROR_SUCCESS) return FALSE;
   bool complete = true;
   for (POSITION position = clients.GetHeadPosition(); position != nullptr && complete;) {
     const auto* entry = static_cast<const CClientEntry*>(clients.GetNext(position));
@@ -98,7 +100,7 @@ void SaveClientList(CPtrList& clients) {
                reg::ERROR_SUCCESS;
   }
   reg::closeKey(key);
-  if (complete) transaction.commit();
+  return complete && transaction.commit() == reg::ERROR_SUCCESS ? TRUE : FALSE;
 }
 
 BOOL LoadClientList(CPtrList& clients) {

@@ -15,9 +15,11 @@
 void ClearClientList(CPtrList& clients);
 
 // Replaces the stored list with `clients`, head to tail. The replacement is
-// one registry transaction: if any part of it fails, or the process dies
-// meanwhile, the list stored before stays as it was.
-void SaveClientList(CPtrList& clients);
+// one registry transaction: if any part of it fails (an entry the registry
+// cannot hold, a database that cannot be written), or the process dies
+// meanwhile, the list stored before stays as it was. FALSE when the list
+// has not been stored, so that the caller can tell the user.
+BOOL SaveClientList(CPtrList& clients);
 
 // Replaces `clients` with the stored list. FALSE when there is no stored
 // list: `clients` is then left as it was. Values that are not REG_SZ are

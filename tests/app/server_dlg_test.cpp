@@ -1,9 +1,13 @@
 // The main dialog with its real workers: the state line, the Connect
-// button's rules, switching to the outbound road and back, and targets that
-// are refused before the listener is touched.
+// button's rules, switching to the outbound road and back, targets that are
+// refused before the listener is touched, and saving the client list.
+#include <sqlite3.h>
+
 #include <atomic>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/error.h"
 #include "clients/client_entry.h"
@@ -11,8 +15,13 @@
 #include "main_dialog_driver.h"
 #include "net/worker_state.h"
 #include "platform/afx/afx_ptr_list.h"
+#include "platform/clipboard.h"
 #include "platform/controls/control_messages.h"
+#include "platform/device_config.h"
 #include "platform/dialogs/dialog_template.h"
+#include "platform/input.h"
+#include "platform/memory.h"
+#include "platform/registry.h"
 #include "platform/thread.h"
 #include "platform/window_messages.h"
 #include "platform/window_system.h"
@@ -32,6 +41,108 @@ constexpr std::u16string_view kWaiting = u"Waiting for connection...";
 class ServerDlgTest : public MainDialogTest {};
 
 bool StateIs(const Driver& d, std::u16string_view text) { return d.Text(IDC_SERVER_STATE) == text; }
+
+struct Entry {
+  std::u16string name;
+  std::u16string host;
+  friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+// Long names are shown by their length.
+void PrintTo(const Entry& entry, std::ostream* out) {
+  const auto narrow = [](const std::u16string& text) {
+    return text.size() > 40 ? std::to_string(text.size()) + " characters" : std::string(text.begin(), text.end());
+  };
+  *out << "{" << narrow(entry.name) << ", " << narrow(entry.host) << "}";
+}
+
+void StoreList(const std::vector<Entry>& entries) {
+  CPtrList clients;
+  for (const Entry& e : entries) {
+    auto* entry = new (std::nothrow) CClientEntry;
+    ASSERT_NE(entry, nullptr);
+    entry->m_strName = e.name;
+    entry->m_strHost = e.host;
+    clients.AddTail(entry);
+  }
+  ASSERT_EQ(SaveClientList(clients), TRUE);
+  ClearClientList(clients);
+}
+
+std::vector<Entry> StoredList() {
+  std::vector<Entry> entries;
+  CPtrList clients;
+  LoadClientList(clients);
+  for (POSITION position = clients.GetHeadPosition(); position != nullptr;) {
+    const auto* entry = static_cast<const CClientEntry*>(clients.GetNext(position));
+    entries.push_back({entry->m_strName.str(), entry->m_strHost.str()});
+  }
+  ClearClientList(clients);
+  return entries;
+}
+
+// The names in the main dialog's chooser, in its order.
+std::vector<std::u16string> ChooserNames(const Driver& d) {
+  const HWND chooser = device::dialogItem(d.dialog(), IDC_SERVER_CLIENTS);
+  std::vector<std::u16string> names;
+  const auto count = device::sendMessage(chooser, device::controls::CB_GETCOUNT, 0, 0);
+  for (WPARAM i = 0; static_cast<LRESULT>(i) < count; ++i) {
+    std::u16string name(static_cast<std::size_t>(device::sendMessage(chooser, device::controls::CB_GETLBTEXTLEN, i, 0)), u'\0');
+    device::sendMessage(chooser, device::controls::CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name.data()));
+    names.push_back(name);
+  }
+  return names;
+}
+
+// The dialog the user works with once it is a new one, opened over `below`.
+HWND NewActiveDialog(const Driver& d, const std::string& what, HWND below) {
+  HWND active = nullptr;
+  d.WaitUntil(what, [&] {
+    active = device::activeWindow();
+    return active != nullptr && active != below && active != d.dialog();
+  });
+  return active;
+}
+
+void PasteText(const std::u16string& text) {
+  ASSERT_TRUE(device::clipboard::open(nullptr));
+  device::clipboard::empty();
+  const std::size_t bytes = (text.size() + 1) * sizeof(char16_t);
+  void* block = device::memory::localAlloc(0, bytes);
+  ASSERT_NE(block, nullptr);
+  std::memcpy(block, text.c_str(), bytes);
+  device::clipboard::setData(device::clipboard::CF_UNICODETEXT, block);
+  device::clipboard::close();
+  namespace in = device::input;
+  in::keyEvent(static_cast<std::uint8_t>(VK_CONTROL_KEY), 0, 0, 0);
+  in::keyEvent('V', 0, 0, 0);
+  in::keyEvent('V', 0, in::KEYEVENTF_KEYUP, 0);
+  in::keyEvent(static_cast<std::uint8_t>(VK_CONTROL_KEY), 0, in::KEYEVENTF_KEYUP, 0);
+}
+
+LRESULT TextLength(HWND dialog, int id) {
+  return device::sendMessage(device::dialogItem(dialog, id), WM_GETTEXTLENGTH, 0, 0);
+}
+
+// Another program's connection to the device's registry holding the write
+// lock until it is released: the device's writes wait for it, then fail.
+class RegistryHeldElsewhere {
+ public:
+  RegistryHeldElsewhere() {
+    const std::string file = device::config().homeDirectory + "/registry.sqlite3";
+    EXPECT_EQ(sqlite3_open(file.c_str(), &m_db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(m_db);
+  }
+  ~RegistryHeldElsewhere() {
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(m_db);
+  }
+  RegistryHeldElsewhere(const RegistryHeldElsewhere&) = delete;
+  RegistryHeldElsewhere& operator=(const RegistryHeldElsewhere&) = delete;
+
+ private:
+  sqlite3* m_db = nullptr;
+};
 
 TEST_F(ServerDlgTest, StartsListeningWithTheAddressesShownAndConnectDisabled) {
   const std::intptr_t result = Run([](Driver& d) {
@@ -164,5 +275,83 @@ TEST_F(ServerDlgTest, WhenNoOutboundThreadCanBeHadTheDeviceListensAgain) {
     EXPECT_EQ(g_bOutboundActive.load(), 0);
   });
 }
+
+// Saving after the clients dialog's ok: an entry is added through the
+// dialogs, then the save either stores the list or fails and says so.
+struct SaveCase {
+  const char* name;
+  Entry added;
+  bool registryHeld;  // another program holds the registry's write lock meanwhile
+  bool saved;
+  std::vector<std::u16string> chooser;  // the names the chooser shows afterwards
+};
+
+void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveClientListTest : public MainDialogTest, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SaveClientListTest, AListThatCannotBeSavedIsReportedAndTheStoredListStaysWhole) {
+  const SaveCase& c = GetParam();
+  const std::vector<Entry> old = {{u"Old", u"old.example"}};
+  StoreList(old);
+  std::vector<Entry> expected = old;
+  if (c.saved) expected.push_back(c.added);
+  std::vector<std::u16string> boxTexts;
+  Run([&](Driver& d) {
+    d.WaitUntil("the listener reports", [&] { return StateIs(d, kWaiting); });
+    d.TapControl(IDC_SERVER_EDIT_CLIENTS);
+    const HWND clients = NewActiveDialog(d, "the clients dialog opens", d.dialog());
+    Driver(clients).TapControl(IDC_CLIENTS_ADD);
+    const HWND entry = NewActiveDialog(d, "the entry dialog opens", clients);
+    d.WaitUntil("Name has the focus",
+                [&] { return device::focusWindow() == device::dialogItem(entry, IDC_CLIENT_NAME); });
+    PasteText(c.added.name);
+    d.WaitUntil("the name is in",
+                [&] { return TextLength(entry, IDC_CLIENT_NAME) == static_cast<LRESULT>(c.added.name.size()); });
+    Driver(entry).TapControl(IDC_CLIENT_HOST);
+    Driver(entry).Type(std::string(c.added.host.begin(), c.added.host.end()));
+    d.WaitUntil("the host is in", [&] { return Driver(entry).Text(IDC_CLIENT_HOST) == c.added.host; });
+    device::postMessage(entry, WM_COMMAND, IDOK, 0);
+    d.WaitUntil("the entry is listed", [&] {
+      const HWND list = device::dialogItem(clients, IDC_CLIENTS_LIST);
+      return device::activeWindow() == clients && device::sendMessage(list, device::controls::LB_GETCOUNT, 0, 0) == 2;
+    });
+    std::optional<RegistryHeldElsewhere> held;
+    if (c.registryHeld) held.emplace();
+    device::postMessage(clients, WM_COMMAND, IDOK, 0);
+    if (!c.saved) {
+      // A held registry makes the save wait out its busy time-out first.
+      HWND box = nullptr;
+      const bool boxShown = d.WaitUntil(
+          "a message box says so",
+          [&] {
+            box = device::activeWindow();
+            return box != nullptr && device::windowText(box) == u"Error";
+          },
+          std::chrono::seconds(30));
+      held.reset();
+      if (boxShown) {
+        boxTexts.push_back(device::windowText(device::dialogItem(box, -1)));
+        device::postMessage(box, WM_COMMAND, IDOK, 0);
+      }
+    }
+    d.WaitUntil("the chooser shows the stored list",
+                [&] { return device::activeWindow() == d.dialog() && ChooserNames(d) == c.chooser; });
+  });
+  EXPECT_EQ(boxTexts, c.saved ? std::vector<std::u16string>{}
+                              : std::vector<std::u16string>{u"The client list could not be saved."});
+  EXPECT_EQ(StoredList(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveClientListTest,
+    ::testing::Values(SaveCase{"ListTheRegistryTakes", {u"New", u"10.0.0.9"}, false, true, {u"New", u"Old"}},
+                      SaveCase{"NameLongerThanTheRegistryTakes",
+                               {std::u16string(device::registry::MAX_VALUE_NAME_CHARS + 1, u'n'), u"10.0.0.9"},
+                               false,
+                               false,
+                               {u"Old"}},
+                      SaveCase{"RegistryHeldByAnotherProgram", {u"New", u"10.0.0.9"}, true, false, {u"Old"}}),
+    [](const ::testing::TestParamInfo<SaveCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -112,9 +112,9 @@ class ClientStoreTest : public ::testing::Test {
     reg::closeKey(key);
   }
 
-  static void Save(const std::vector<Client>& clients) {
+  static BOOL Save(const std::vector<Client>& clients) {
     ClientList list(clients);
-    SaveClientList(list.list());
+    return SaveClientList(list.list());
   }
 
   std::string m_root;
@@ -166,8 +166,8 @@ TEST_F(ClientStoreTest, ASavedListIsStoredAsStringValuesAndLoadsBack) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Save({{u"Old", u"old.example"}, {u"Work", u"old work"}});
-    Save(c.saved);
+    ASSERT_EQ(Save({{u"Old", u"old.example"}, {u"Work", u"old work"}}), TRUE);
+    EXPECT_EQ(Save(c.saved), TRUE);
     EXPECT_EQ(StoredValues(), c.stored);
     ClientList list(std::vector<Client>{{u"Stale", u"s"}});
     EXPECT_EQ(LoadClientList(list.list()), TRUE);
@@ -224,7 +224,7 @@ TEST_F(ClientStoreTest, ASaveThatFailsPartWayLeavesTheOldList) {
   ASSERT_EQ(before.size(), 2u);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Save({{u"New", u"new.example"}, c.unstorable, {u"After", u"a"}});
+    EXPECT_EQ(Save({{u"New", u"new.example"}, c.unstorable, {u"After", u"a"}}), FALSE);
     EXPECT_EQ(StoredValues(), before);
     reg::closeRegistry();
     EXPECT_EQ(StoredValues(), before);
