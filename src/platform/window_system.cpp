@@ -1,6 +1,7 @@
 #include "platform/window_system.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <utility>
 
@@ -244,11 +245,33 @@ std::u16string windowText(HWND hwnd) {
 }
 void setWindowText(HWND hwnd, const std::u16string& text) {
   const bool changed = withWindow(hwnd, [&text](Window& w) {
-    if (w.text == text) return false;
+    // In one block: the characters' own comparison goes one at a time.
+    if (w.text.size() == text.size() && std::memcmp(w.text.data(), text.data(), text.size() * sizeof(char16_t)) == 0) {
+      return false;
+    }
     w.text = text;
+    ++w.textVersion;
     return true;
   }, false);
   if (changed) invalidateWindow(hwnd);
+}
+
+std::size_t windowTextLength(HWND hwnd) {
+  return withWindow(hwnd, [](Window& w) { return w.text.size(); }, std::size_t{0});
+}
+
+std::uint64_t windowTextVersion(HWND hwnd) {
+  return withWindow(hwnd, [](Window& w) { return w.textVersion; }, std::uint64_t{0});
+}
+
+std::uint64_t replaceWindowText(HWND hwnd, std::size_t start, std::size_t end, std::u16string_view insert) {
+  const std::uint64_t version = withWindow(hwnd, [&](Window& w) -> std::uint64_t {
+    if (start > end || end > w.text.size()) return 0;
+    w.text.replace(start, end - start, insert);
+    return ++w.textVersion;
+  }, std::uint64_t{0});
+  if (version != 0) invalidateWindow(hwnd);
+  return version;
 }
 
 RECT windowRect(HWND hwnd) {

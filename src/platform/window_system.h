@@ -6,9 +6,12 @@
 // rectangle: frames and captions are drawn by windows of their own.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/message_queue.h"
@@ -56,6 +59,14 @@ void setWindowUserData(HWND hwnd, LPARAM data);
 
 std::u16string windowText(HWND hwnd);
 void setWindowText(HWND hwnd, const std::u16string& text);
+// Without copying the text: its length, and a number that changes whenever
+// the text does (0 when the window is gone).
+std::size_t windowTextLength(HWND hwnd);
+std::uint64_t windowTextVersion(HWND hwnd);
+// Replaces characters [start, end) of the text with `insert` in place, so an
+// edit costs what it changes; returns the text's new version (0 when the
+// window is gone or the range lies outside the text).
+std::uint64_t replaceWindowText(HWND hwnd, std::size_t start, std::size_t end, std::u16string_view insert);
 
 RECT windowRect(HWND hwnd);  // on the screen
 RECT clientRect(HWND hwnd);  // 0, 0, width, height

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,9 @@ struct Window {
   HWND handle = nullptr;
   std::u16string className;
   std::u16string text;
+  // Counts the text's changes, so that a control can tell cheaply whether
+  // someone else replaced the text it keeps a measure of.
+  std::uint64_t textVersion = 1;
   UINT style = 0;
   UINT exStyle = 0;
   int id = 0;

@@ -181,4 +181,30 @@ TEST_F(WindowSystemTest, IdleScreenIsNotTouched) {
   EXPECT_EQ(device::screen().generation(), before);
 }
 
+TEST_F(WindowSystemTest, TextEditedInPlaceAndItsVersionFollowEveryChange) {
+  const HWND w = Make({0, 0, 50, 50});
+  device::setWindowText(w, u"hello");
+  const std::uint64_t v1 = device::windowTextVersion(w);
+  device::setWindowText(w, u"hello");  // the same text is no change
+  EXPECT_EQ(device::windowTextVersion(w), v1);
+
+  const std::uint64_t v2 = device::replaceWindowText(w, 1, 4, u"EY, J");
+  EXPECT_NE(v2, v1);
+  EXPECT_EQ(device::windowTextVersion(w), v2);
+  EXPECT_EQ(device::windowText(w), u"hEY, Jo");
+  EXPECT_EQ(device::windowTextLength(w), 7u);
+
+  // A range outside the text changes nothing.
+  EXPECT_EQ(device::replaceWindowText(w, 5, 9, u"x"), 0u);
+  EXPECT_EQ(device::replaceWindowText(w, 3, 2, u"x"), 0u);
+  EXPECT_EQ(device::windowText(w), u"hEY, Jo");
+  EXPECT_EQ(device::windowTextVersion(w), v2);
+
+  device::setWindowText(w, u"other");
+  EXPECT_NE(device::windowTextVersion(w), v2);
+  device::destroyWindow(w);
+  EXPECT_EQ(device::windowTextVersion(w), 0u);
+  EXPECT_EQ(device::replaceWindowText(w, 0, 0, u"x"), 0u);
+}
+
 }  // namespace

@@ -31,7 +31,12 @@ int heightOf(const RECT& r) { return r.bottom - r.top; }
 std::u16string EditControl::text(HWND hwnd) const { return windowText(owner(hwnd)); }
 
 const std::u16string& EditControl::line(HWND hwnd) {
-  m_line.follow(text(hwnd));
+  // The text is fetched only when someone else has replaced it.
+  const std::uint64_t version = windowTextVersion(owner(hwnd));
+  if (version != m_lineVersion) {
+    m_line.follow(text(hwnd));
+    m_lineVersion = version;
+  }
   return m_line.text();
 }
 
@@ -231,14 +236,14 @@ void EditControl::removeNextTo(HWND hwnd, bool before) {
 
 void EditControl::replace(HWND hwnd, std::size_t start, std::size_t end, std::u16string_view insert) {
   m_line.replace(start, end, insert);
-  setWindowText(owner(hwnd), m_line.text());
+  m_lineVersion = replaceWindowText(owner(hwnd), start, end, insert);
   const std::size_t caret = start + insert.size();
   placeCaret(hwnd, caret, caret);
   notifyParent(hwnd, EN_CHANGE);
 }
 
 LRESULT EditControl::getSelection(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  const Range sel = selection(text(hwnd).size());
+  const Range sel = selection(windowTextLength(owner(hwnd)));
   if (auto* start = reinterpret_cast<std::uint32_t*>(wParam)) *start = static_cast<std::uint32_t>(sel.start);
   if (auto* end = reinterpret_cast<std::uint32_t*>(lParam)) *end = static_cast<std::uint32_t>(sel.end);
   const auto low = std::min<std::size_t>(sel.start, 0xFFFF), high = std::min<std::size_t>(sel.end, 0xFFFF);
@@ -247,7 +252,7 @@ LRESULT EditControl::getSelection(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 // Start -1 drops the selection, keeping the caret; end -1 means the text's end.
 void EditControl::setSelection(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  const std::size_t length = text(hwnd).size();
+  const std::size_t length = windowTextLength(owner(hwnd));
   selection(length);
   const auto start = static_cast<std::intptr_t>(wParam);
   if (start == -1) {

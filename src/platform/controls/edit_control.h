@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,7 @@ class EditControl {
 
   HWND m_textOwner = nullptr;
   EditMeasure m_line{gdi::Font::system()};  // single-line: the text and its offsets
+  std::uint64_t m_lineVersion = 0;           // the window text's version m_line follows
   std::size_t m_anchor = 0;  // the selection runs from the anchor to the caret
   std::size_t m_caret = 0;
   int m_scroll = 0;     // pixels of text scrolled out at the left
