@@ -5,6 +5,7 @@
 
 #include "app/connect_target.h"
 #include "app/local_addresses.h"
+#include "clients/client_chooser.h"
 #include "clients/client_entry.h"
 #include "clients/client_store.h"
 #include "clients/dlg_clients.h"
@@ -161,12 +162,7 @@ void CServerDlg::SaveClients() {
 
 void CServerDlg::LoadClients() {
   LoadClientList(m_clients);
-  m_cbClients.ResetContent();
-  for (POSITION pos = m_clients.GetHeadPosition(); pos != nullptr;) {
-    auto* entry = static_cast<CClientEntry*>(m_clients.GetNext(pos));
-    const int index = m_cbClients.AddString(entry->m_strName);
-    if (index >= 0) m_cbClients.SetItemDataPtr(index, entry);
-  }
+  FillClientChooser(m_cbClients, m_clients);
 }
 
 void CServerDlg::ClearClients() { ClearClientList(m_clients); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -145,6 +146,7 @@ LONG Store::addChild(KeyId parent, std::u16string_view name, KeyId& child) {
 }
 
 LONG Store::deleteTree(KeyId key) {
+  forgetEnumeration();
   // The same tree walk for both tables; values first, while their keys still
   // lead to them.
   Statement values(*m_connection,
@@ -160,6 +162,7 @@ LONG Store::deleteTree(KeyId key) {
 }
 
 LONG Store::setValue(KeyId key, std::u16string_view name, DWORD type, std::span<const std::uint8_t> data) {
+  forgetEnumeration();
   const std::u16string folded = foldCase(name);
   // An update keeps the row, so the value keeps its place and first name.
   Statement upsert(*m_connection,
@@ -185,11 +188,24 @@ LONG Store::findValue(KeyId key, std::u16string_view name, StoredValue& value) {
 }
 
 LONG Store::valueAt(KeyId key, DWORD index, StoredValue& value) {
+  // Changes by other connections since the last call show in the data version.
+  Statement version(*m_connection, "PRAGMA data_version");
+  if (version.step() != Statement::Row) return ERROR_REGISTRY_IO_FAILED;
+  const std::int64_t dataVersion = version.integer(0);
+  std::int64_t fromRow = std::numeric_limits<std::int64_t>::min();
+  DWORD skip = index;
+  if (const auto& last = m_enumeration;
+      last && last->key == key && last->dataVersion == dataVersion && index >= last->index) {
+    fromRow = last->row;
+    skip = index - last->index;
+  }
   Statement query(*m_connection,
-                  "SELECT name, type, data FROM registry_values WHERE key = ?1 ORDER BY id LIMIT 1 OFFSET ?2");
-  const int result = query.bind(1, key).bind(2, std::int64_t{index}).step();
+                  "SELECT name, type, data, id FROM registry_values WHERE key = ?1 AND id >= ?2 "
+                  "ORDER BY id LIMIT 1 OFFSET ?3");
+  const int result = query.bind(1, key).bind(2, fromRow).bind(3, std::int64_t{skip}).step();
   if (result == Statement::Row) {
     readValue(query, value);
+    m_enumeration = Enumeration{key, index, query.integer(3), dataVersion};
     return ERROR_SUCCESS;
   }
   return result == Statement::Done ? ERROR_NO_MORE_ITEMS : ERROR_REGISTRY_IO_FAILED;

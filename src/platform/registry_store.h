@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,12 +52,27 @@ class Store {
   LONG setValue(KeyId key, std::u16string_view name, DWORD type, std::span<const std::uint8_t> data);
   // ERROR_FILE_NOT_FOUND when the key has no such value.
   LONG findValue(KeyId key, std::u16string_view name, StoredValue& value);
-  // ERROR_NO_MORE_ITEMS past the last value.
+  // ERROR_NO_MORE_ITEMS past the last value. Asking for the same index as
+  // the call before or a later one goes on from where that call stopped, so
+  // that enumerating a key costs one index seek a value.
   LONG valueAt(KeyId key, DWORD index, StoredValue& value);
+  // Values may have moved (a write, or a rollback of writes): the next
+  // valueAt starts from the key's first value. Other processes' changes are
+  // noticed without it.
+  void forgetEnumeration() { m_enumeration.reset(); }
 
  private:
+  // The value valueAt found last, and the database as it was then.
+  struct Enumeration {
+    KeyId key = 0;
+    DWORD index = 0;
+    std::int64_t row = 0;
+    std::int64_t dataVersion = 0;
+  };
+
   explicit Store(std::unique_ptr<Connection> connection) : m_connection(std::move(connection)) {}
   std::unique_ptr<Connection> m_connection;
+  std::optional<Enumeration> m_enumeration;
 };
 
 }  // namespace device::registry::detail

@@ -32,6 +32,8 @@ void undoInnermost(Access& access) {
   SessionState& state = access.state();
   const bool outermost = state.transactions.size() == 1;
   if (state.store) {
+    // What was enumerated inside may be undone now.
+    state.store->forgetEnumeration();
     detail::Connection& connection = state.store->connection();
     if (outermost) {
       if (connection.inTransaction()) connection.execute("ROLLBACK");

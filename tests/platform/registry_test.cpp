@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,6 +8,8 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -321,6 +324,70 @@ TEST_F(RegistryTest, ReplacingAValueKeepsItsPlaceAndFirstName) {
   EXPECT_EQ(allValues(key), (std::vector<Value>{{u"First", REG_DWORD, dword(7)},
                                                 {u"Second", REG_SZ, utf16(u"2")},
                                                 {u"Third", REG_SZ, utf16(u"3")}}));
+}
+
+// Enumeration goes on from the value it found last; whatever is asked for
+// next, and whatever changed since, the value at the index is the one there now.
+TEST_F(RegistryTest, EnumerationFindsTheValueNowAtTheIndexWhateverWasAskedBefore) {
+  saveList({{u"A", u"a"}, {u"B", u"b"}, {u"C", u"c"}, {u"D", u"d"}, {u"E", u"e"}});
+  const HKEY key = openClients();
+  HKEY other = nullptr;
+  ASSERT_EQ(createKey(HKEY_CURRENT_USER, u"Software\\Vantorel\\Other", &other, nullptr), ERROR_SUCCESS);
+  ASSERT_EQ(putHost(other, u"P", u"p"), ERROR_SUCCESS);
+  ASSERT_EQ(putHost(other, u"Q", u"q"), ERROR_SUCCESS);
+  const std::string file = m_root + "/home/registry.sqlite3";
+  std::unique_ptr<Transaction> transaction;
+  const struct {
+    const char* what;
+    std::function<void()> change;  // made before the value is asked for
+    HKEY key;
+    DWORD index;
+    std::u16string name;
+  } steps[] = {
+      {"the first", {}, key, 0, u"A"},
+      {"the next", {}, key, 1, u"B"},
+      {"the same again", {}, key, 1, u"B"},
+      {"one further on", {}, key, 3, u"D"},
+      {"another key's", {}, other, 1, u"Q"},
+      {"the first key's again", {}, key, 4, u"E"},
+      {"an earlier one", {}, key, 2, u"C"},
+      {"past the last", {}, key, 5, u"(none)"},
+      {"one added since", [&] { ASSERT_EQ(putHost(key, u"F", u"f"), ERROR_SUCCESS); }, key, 5, u"F"},
+      {"one added inside a transaction",
+       [&] {
+         transaction = std::make_unique<Transaction>();
+         ASSERT_EQ(putHost(key, u"G", u"g"), ERROR_SUCCESS);
+       },
+       key, 6, u"G"},
+      {"its place once the transaction is rolled back", [&] { transaction.reset(); }, key, 6, u"(none)"},
+      {"the second", {}, key, 1, u"B"},
+      // A writer that removes single values: the values after it move up.
+      {"one after another program removed the first",
+       [&] {
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+         const std::u16string first = u"A";
+         sqlite3_stmt* remove = nullptr;
+         sqlite3_prepare_v2(db, "DELETE FROM registry_values WHERE name = ?1", -1, &remove, nullptr);
+         sqlite3_bind_blob(remove, 1, first.data(), static_cast<int>(first.size() * sizeof(char16_t)), SQLITE_STATIC);
+         EXPECT_EQ(sqlite3_step(remove), SQLITE_DONE) << sqlite3_errmsg(db);
+         sqlite3_finalize(remove);
+         sqlite3_close(db);
+       },
+       key, 2, u"D"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.change) step.change();
+    std::u16string name(8, u'\0');
+    DWORD nameChars = static_cast<DWORD>(name.size());
+    const LONG result = enumValue(step.key, step.index, name.data(), &nameChars, nullptr, nullptr, nullptr);
+    name.resize(nameChars);
+    EXPECT_EQ(result == ERROR_NO_MORE_ITEMS ? u"(none)" : name, step.name);
+    EXPECT_EQ(result, step.name == u"(none)" ? ERROR_NO_MORE_ITEMS : ERROR_SUCCESS);
+  }
+  closeKey(key);
+  closeKey(other);
 }
 
 TEST_F(RegistryTest, QueryReportsSizesAndRefusesSmallBuffers) {
