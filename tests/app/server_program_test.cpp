@@ -56,7 +56,7 @@ TEST(ServerProgramTest, AViewerAddsAnEntryAndConnectsToItThenTheDeviceListensAga
 
   {
     WireViewer viewer = WireViewer::Connect(server.port());
-    Picture screen = viewer.Settled();
+    Picture screen = viewer.SettledDialog();
     ASSERT_TRUE(app_test::ShowsADialog(screen));
 
     screen = TapAndSettle(viewer, Centre(ControlRect(IDD_SERVER_DIALOG, IDC_SERVER_EDIT_CLIENTS)), screen, "\"...\"");
@@ -140,7 +140,7 @@ TEST(ServerProgramTest, ASecondStartOnTheSameDeviceBringsTheFirstForwardAndEnds)
     }
     EXPECT_NE(first.output().find("coming forward"), std::string::npos) << first.output();
     WireViewer viewer = WireViewer::Connect(first.port());
-    EXPECT_TRUE(app_test::ShowsADialog(viewer.Settled()));
+    EXPECT_TRUE(app_test::ShowsADialog(viewer.SettledDialog()));
   }
 }
 
