@@ -1,12 +1,6 @@
 #include "platform/utf16_code_points.h"
 
 namespace device::gdi {
-namespace {
-
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
-}  // namespace
 
 char32_t nextCodePoint(std::u16string_view text, std::size_t& at) {
   const char16_t unit = text[at++];

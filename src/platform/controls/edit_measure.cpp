@@ -151,8 +151,8 @@ void EditMeasure::remember(Mark mark) {
 
 EditMeasure::Reach EditMeasure::reach(std::size_t start, std::size_t end, std::u16string_view insert) const {
   const std::u16string_view text = m_text;
-  const std::size_t begin = start > 0 && isHighSurrogate(text[start - 1]) ? start - 1 : start;
-  const std::size_t oldEnd = end < text.size() && isLowSurrogate(text[end]) ? end + 1 : end;
+  const std::size_t begin = start > 0 && gdi::isHighSurrogate(text[start - 1]) ? start - 1 : start;
+  const std::size_t oldEnd = end < text.size() && gdi::isLowSurrogate(text[end]) ? end + 1 : end;
   std::u16string changed(text.substr(begin, start - begin));
   changed += insert;
   changed += text.substr(end, oldEnd - end);

@@ -4,8 +4,8 @@
 
 namespace device::controls {
 
-bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+using gdi::isHighSurrogate;
+using gdi::isLowSurrogate;
 
 bool isStop(std::u16string_view text, std::size_t at) {
   return at == 0 || at >= text.size() || !isHighSurrogate(text[at - 1]) || !isLowSurrogate(text[at]);

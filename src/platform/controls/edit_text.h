@@ -9,8 +9,6 @@
 
 namespace device::controls {
 
-bool isHighSurrogate(char16_t c);
-bool isLowSurrogate(char16_t c);
 // Whether the caret may stand at `at`: anywhere but between a pair's halves.
 bool isStop(std::u16string_view text, std::size_t at);
 
