@@ -40,8 +40,6 @@ bool parseListenAddress(const std::string& text, std::uint32_t& address) {
   return true;
 }
 
-constexpr std::uint32_t kLoopback = 0x0100007Fu;  // 127.0.0.1 in network byte order
-
 }  // namespace
 
 std::string defaultHomeDirectory() {
@@ -129,7 +127,7 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
   }
   if (options.config.outboundLoopbackOnly) {
     if (!listenChosen) {
-      options.config.listenAddress = kLoopback;
+      options.config.listenAddress = htonl(INADDR_LOOPBACK);
     } else if (!net::isLoopbackAddress(options.config.listenAddress)) {
       error = "--loopback-only listens on loopback only; --listen names another address";
       return std::nullopt;

@@ -44,6 +44,11 @@ int pollFor(int fd, short events, int timeoutMs) {
   }
 }
 
+// A wait as poll() takes it: negative for none, at most what an int holds.
+int pollMilliseconds(std::chrono::milliseconds wait) {
+  return wait.count() < 0 ? -1 : static_cast<int>(std::min<long long>(wait.count(), 0x7FFFFFFF));
+}
+
 }  // namespace
 
 Socket::Socket(int fd) : m_fd(fd) {
@@ -173,23 +178,20 @@ std::ptrdiff_t Socket::receiveWithin(void* buffer, std::size_t length, int timeo
 std::ptrdiff_t Socket::receive(void* buffer, std::size_t length) { return receiveWithin(buffer, length, -1); }
 
 bool Socket::receiveAll(void* buffer, std::size_t length) {
-  auto* bytes = static_cast<unsigned char*>(buffer);
-  std::size_t done = 0;
-  while (done < length) {
-    const std::ptrdiff_t got = receive(bytes + done, length - done);
-    if (got <= 0) return false;
-    done += static_cast<std::size_t>(got);
-  }
-  return true;
+  return receiveAllBy(buffer, length, std::chrono::steady_clock::time_point::max());
 }
 
 bool Socket::receiveAllBy(void* buffer, std::size_t length, std::chrono::steady_clock::time_point deadline) {
+  const bool forever = deadline == std::chrono::steady_clock::time_point::max();
   auto* bytes = static_cast<unsigned char*>(buffer);
   std::size_t done = 0;
   while (done < length) {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    const std::ptrdiff_t got = receiveWithin(bytes + done, length - done, static_cast<int>(std::min<long long>(left.count(), 0x7FFFFFFF)));
+    auto left = kForever;
+    if (!forever) {
+      left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+    }
+    const std::ptrdiff_t got = receiveWithin(bytes + done, length - done, pollMilliseconds(left));
     if (got <= 0) return false;
     done += static_cast<std::size_t>(got);
   }
@@ -198,7 +200,7 @@ bool Socket::receiveAllBy(void* buffer, std::size_t length, std::chrono::steady_
 
 bool Socket::sendAll(const void* data, std::size_t length) {
   const auto* bytes = static_cast<const unsigned char*>(data);
-  const int stallMs = static_cast<int>(std::min<long long>(m_sendTimeout.count(), 0x7FFFFFFF));
+  const int stallMs = pollMilliseconds(m_sendTimeout);
   std::size_t done = 0;
   while (done < length) {
     if (cancelled()) return false;
