@@ -12,14 +12,11 @@
 #include "client/error.h"
 #include "device_layout.h"
 #include "client/listener.h"
-#include "clients/client_entry.h"
-#include "clients/client_store.h"
-#include "platform/afx/afx_ptr_list.h"
-#include "platform/registry.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
 #include "support/free_port.h"
 #include "support/server_process.h"
+#include "stored_clients.h"
 #include "wire_viewer.h"
 
 namespace {
@@ -100,22 +97,16 @@ TEST(ServerProgramTest, AViewerAddsAnEntryAndConnectsToItThenTheDeviceListensAga
   ASSERT_TRUE(server.waitUntilListening(10s));
   {
     WireViewer again = WireViewer::Connect(server.port());
-    Picture back;
-    for (int i = 0; i < 100 && !app_test::ShowsADialog(back = again.Settled()); ++i) std::this_thread::sleep_for(50ms);
-    EXPECT_TRUE(app_test::ShowsADialog(back));
+    EXPECT_TRUE(app_test::ShowsADialog(again.SettledDialog()));
   }
   EXPECT_EQ(server.stop(), 0);
 
   // The entry reached the registry as typed.
-  ASSERT_TRUE(device::registry::openRegistry(server.home() + "/registry.sqlite3"));
-  CPtrList entries;
-  EXPECT_TRUE(LoadClientList(entries));
-  ASSERT_EQ(entries.GetCount(), 1);
-  const auto* entry = static_cast<const CClientEntry*>(entries.GetAt(entries.GetHeadPosition()));
-  EXPECT_EQ(entry->m_strName, CString(u"Desk\u00E9"));
-  EXPECT_EQ(entry->m_strHost, CString(std::u16string(host.begin(), host.end())));
-  ClearClientList(entries);
-  device::registry::closeRegistry();
+  const auto stored = app_test::StoredClients(server.home());
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), 1u);
+  EXPECT_EQ(stored->front().name, u"Desk\u00E9");
+  EXPECT_EQ(stored->front().host, std::u16string(host.begin(), host.end()));
 }
 
 TEST(ServerProgramTest, ASecondStartOnTheSameDeviceBringsTheFirstForwardAndEnds) {
@@ -135,10 +126,7 @@ TEST(ServerProgramTest, ASecondStartOnTheSameDeviceBringsTheFirstForwardAndEnds)
     EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
     EXPECT_FALSE(test_support::PortIsListening(secondPort));
     // The first one heard it and goes on serving.
-    for (int i = 0; i < 500 && first.output().find("coming forward") == std::string::npos; ++i) {
-      std::this_thread::sleep_for(20ms);
-    }
-    EXPECT_NE(first.output().find("coming forward"), std::string::npos) << first.output();
+    EXPECT_TRUE(first.waitForOutput("coming forward")) << first.output();
     WireViewer viewer = WireViewer::Connect(first.port());
     EXPECT_TRUE(app_test::ShowsADialog(viewer.SettledDialog()));
   }

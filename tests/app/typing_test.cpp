@@ -5,12 +5,9 @@
 
 #include <string>
 
-#include "clients/client_entry.h"
-#include "clients/client_store.h"
 #include "device_layout.h"
-#include "platform/afx/afx_ptr_list.h"
-#include "platform/registry.h"
 #include "res/resource_ids.h"
+#include "stored_clients.h"
 #include "support/server_process.h"
 #include "wire_viewer.h"
 
@@ -76,15 +73,11 @@ TEST(TypingTest, ThreeHundredEventsBackToBackGiveExactlyTheTextSent) {
   }
   EXPECT_EQ(server.stop(), 0);
 
-  ASSERT_TRUE(device::registry::openRegistry(server.home() + "/registry.sqlite3"));
-  CPtrList entries;
-  EXPECT_TRUE(LoadClientList(entries));
-  ASSERT_EQ(entries.GetCount(), 1);
-  const auto* entry = static_cast<const CClientEntry*>(entries.GetAt(entries.GetHeadPosition()));
-  EXPECT_EQ(std::u16string(entry->m_strName), expected);
-  EXPECT_EQ(entry->m_strHost, CString(u"127.0.0.1:9"));
-  ClearClientList(entries);
-  device::registry::closeRegistry();
+  const auto stored = app_test::StoredClients(server.home());
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), 1u);
+  EXPECT_EQ(stored->front().name, expected);
+  EXPECT_EQ(stored->front().host, u"127.0.0.1:9");
 }
 
 }  // namespace

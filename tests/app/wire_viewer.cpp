@@ -43,11 +43,9 @@ Picture WireViewer::Settled() {
 }
 
 Picture WireViewer::SettledDialog() {
+  // Settled() itself paces the frames it asks for.
   Picture picture = Settled();
-  for (int i = 0; i < 100 && !ShowsADialog(picture); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    picture = Settled();
-  }
+  for (int i = 0; i < 100 && !ShowsADialog(picture); ++i) picture = Settled();
   return picture;
 }
 

@@ -65,6 +65,18 @@ int StopChild(pid_t pid, std::chrono::milliseconds timeout) {
   return -1;
 }
 
+// True once `condition` holds, looked at every few milliseconds until
+// `timeout` has passed.
+template <typename Condition>
+bool PollUntil(Condition condition, std::chrono::milliseconds timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  while (!condition()) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
 bool TableListens(const char* table, std::uint16_t port) {
   std::ifstream in(table);
   std::string line;
@@ -117,21 +129,11 @@ std::string ServerProcess::output() const {
 }
 
 bool ServerProcess::waitForOutput(const std::string& text, std::chrono::milliseconds timeout) const {
-  const Clock::time_point deadline = Clock::now() + timeout;
-  while (output().find(text) == std::string::npos) {
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+  return PollUntil([&] { return output().find(text) != std::string::npos; }, timeout);
 }
 
 bool ServerProcess::waitUntilListening(std::chrono::milliseconds timeout) const {
-  const Clock::time_point deadline = Clock::now() + timeout;
-  while (!PortIsListening(m_port)) {
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
+  return PollUntil([this] { return PortIsListening(m_port); }, timeout);
 }
 
 int ServerProcess::stop(std::chrono::milliseconds timeout) {
