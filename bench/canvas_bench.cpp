@@ -2,8 +2,8 @@
 // full-screen background fill on the default 240 x 320 screen.
 #include <benchmark/benchmark.h>
 
-#include "platform/canvas.h"
-#include "platform/screen.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/screen.h"
 
 namespace {
 

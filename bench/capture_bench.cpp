@@ -2,9 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include "frame/capture.h"
-#include "platform/desktop.h"
-#include "platform/memory.h"
-#include "platform/screen.h"
+#include "platform/ui/desktop.h"
+#include "platform/core/memory.h"
+#include "platform/gfx/screen.h"
 
 namespace {
 

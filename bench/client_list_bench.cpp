@@ -15,11 +15,11 @@
 #include "platform/afx/afx_ptr_list.h"
 #include "platform/controls/control_classes.h"
 #include "platform/controls/control_messages.h"
-#include "platform/device_config.h"
-#include "platform/registry.h"
-#include "platform/screen.h"
-#include "platform/window_paint.h"
-#include "platform/window_system.h"
+#include "platform/core/device_config.h"
+#include "platform/registry/registry.h"
+#include "platform/gfx/screen.h"
+#include "platform/ui/window_paint.h"
+#include "platform/ui/window_system.h"
 
 namespace {
 

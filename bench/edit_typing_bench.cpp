@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/canvas.h"
+#include "platform/gfx/canvas.h"
 #include "platform/controls/control_classes.h"
 #include "platform/controls/control_messages.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/window_paint.h"
-#include "platform/window_system.h"
+#include "platform/ui/input.h"
+#include "platform/gfx/screen.h"
+#include "platform/ui/window_paint.h"
+#include "platform/ui/window_system.h"
 
 namespace {
 

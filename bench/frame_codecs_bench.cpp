@@ -10,7 +10,7 @@
 #include "frame/compress.h"
 #include "frame/frame_difference.h"
 #include "frame/convert.h"
-#include "platform/memory.h"
+#include "platform/core/memory.h"
 #include "screen_like.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "frame/frame_pipeline.h"
 #include "frame/frame_request.h"
-#include "platform/memory.h"
-#include "platform/screen.h"
+#include "platform/core/memory.h"
+#include "platform/gfx/screen.h"
 #include "screen_like.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <thread>
 #include <vector>
 
-#include "client/token_stream.h"
+#include "viewer/protocol/token_stream.h"
 #include "frame/compress.h"
 #include "net/command_loop.h"
-#include "platform/desktop.h"
-#include "platform/device_config.h"
-#include "platform/resources.h"
-#include "platform/screen.h"
+#include "platform/ui/desktop.h"
+#include "platform/core/device_config.h"
+#include "platform/ui/resources.h"
+#include "platform/gfx/screen.h"
 #include "res/program_resources.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

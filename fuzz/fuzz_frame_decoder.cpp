@@ -16,11 +16,11 @@
 #include <span>
 #include <vector>
 
-#include "client/error.h"
-#include "client/frame_decoder.h"
-#include "client/frame_layout.h"
-#include "client/frame_request.h"
-#include "client/frame_state.h"
+#include "viewer/protocol/error.h"
+#include "viewer/protocol/frame_decoder.h"
+#include "viewer/protocol/frame_layout.h"
+#include "viewer/protocol/frame_request.h"
+#include "viewer/protocol/frame_state.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/text_conversion.h"
+#include "platform/core/text_conversion.h"
 
 int MakeConnectTarget(const CString& text, char* target, int capacity) {
   // Worst case four bytes a character, and room for the terminator.

@@ -16,7 +16,7 @@
 #include "platform/afx/afx_paint_dc.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/message_box.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 #include "platform/controls/control_messages.h"
 #include "res/resource_ids.h"
 

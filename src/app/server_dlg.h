@@ -8,8 +8,8 @@
 #include "platform/afx/afx_controls.h"
 #include "platform/afx/afx_dialog.h"
 #include "platform/afx/afx_ptr_list.h"
-#include "platform/resources.h"
-#include "platform/thread.h"
+#include "platform/ui/resources.h"
+#include "platform/core/thread.h"
 
 class CServerDlg : public CDialog {
  public:

@@ -1,6 +1,6 @@
 #include "clients/client_entry.h"
 
-#include "platform/memory.h"
+#include "platform/core/memory.h"
 
 CClientEntry::~CClientEntry() = default;
 

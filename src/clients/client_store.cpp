@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "clients/client_entry.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 namespace {
 

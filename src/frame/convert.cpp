@@ -7,8 +7,8 @@
 #include "frame/indexed_frame.h"
 #include "frame/nearest_color_cache.h"
 #include "frame/palette_search.h"
-#include "platform/bitmap_info.h"
-#include "platform/memory.h"
+#include "platform/gfx/bitmap_info.h"
+#include "platform/core/memory.h"
 
 namespace {
 

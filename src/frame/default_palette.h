@@ -5,6 +5,6 @@
 
 #include <array>
 
-#include "platform/bitmap_info.h"
+#include "platform/gfx/bitmap_info.h"
 
 extern const std::array<device::RgbQuad, 256> g_DefaultPalette;

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "input/input_event.h"
-#include "platform/clipboard.h"
-#include "platform/input.h"
-#include "platform/memory.h"
-#include "platform/message_queue.h"
-#include "platform/text_conversion.h"
-#include "platform/thread.h"
-#include "platform/window_lookup.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/input.h"
+#include "platform/core/memory.h"
+#include "platform/ui/message_queue.h"
+#include "platform/core/text_conversion.h"
+#include "platform/core/thread.h"
+#include "platform/ui/window_lookup.h"
 
 namespace {
 

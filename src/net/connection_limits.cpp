@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/device_config.h"
+#include "platform/core/device_config.h"
 
 namespace {
 constexpr int kKeepAliveProbes = 6;

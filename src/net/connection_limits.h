@@ -2,7 +2,7 @@
 // keep one stuck or vanished peer from holding the device.
 #pragma once
 
-#include "platform/socket.h"
+#include "platform/net/socket.h"
 
 // A reply the peer does not take within the device's send time-out ends the
 // connection, and keep-alive probes notice a peer that is gone.

@@ -10,10 +10,10 @@
 #include "net/worker_state.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/message_box.h"
-#include "platform/host_address.h"
-#include "platform/message_queue.h"
-#include "platform/resources.h"
-#include "platform/window_system.h"
+#include "platform/net/host_address.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/window_system.h"
 #include "res/resource_ids.h"
 
 namespace {

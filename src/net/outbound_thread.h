@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/socket.h"
+#include "platform/net/socket.h"
 
 // Connects to `target`, "host:port" in the ANSI code page, and switches off
 // send coalescing. An invalid socket after any failure, with nothing left open.

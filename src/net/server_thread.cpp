@@ -7,12 +7,12 @@
 #include "net/connection_limits.h"
 #include "net/listen_observer.h"
 #include "net/worker_state.h"
-#include "platform/device_config.h"
-#include "platform/message_queue.h"
-#include "platform/resources.h"
-#include "platform/socket.h"
-#include "platform/thread.h"
-#include "platform/wide_format.h"
+#include "platform/core/device_config.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/resources.h"
+#include "platform/net/socket.h"
+#include "platform/core/thread.h"
+#include "platform/core/wide_format.h"
 #include "res/resource_ids.h"
 
 namespace {

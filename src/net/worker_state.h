@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 inline constexpr UINT WM_WORKER_STATE = WM_USER + 20;  // 0x0414
 

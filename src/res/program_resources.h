@@ -1,6 +1,6 @@
 // The program's resource table; installed into the device at start.
 #pragma once
 
-#include "platform/resources.h"
+#include "platform/ui/resources.h"
 
 const device::ResourceTable& ProgramResources();

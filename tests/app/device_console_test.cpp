@@ -12,7 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "client/error.h"
+#include "viewer/protocol/error.h"
 #include "device_layout.h"
 #include "support/free_port.h"
 #include "support/server_process.h"

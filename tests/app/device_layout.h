@@ -3,7 +3,7 @@
 // and screen coordinates coincide.
 #pragma once
 
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace app_test {
 

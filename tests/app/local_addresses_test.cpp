@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/local_addresses.h"
-#include "platform/ip_address_table.h"
-#include "platform/memory.h"
+#include "platform/net/ip_address_table.h"
+#include "platform/core/memory.h"
 
 namespace {
 

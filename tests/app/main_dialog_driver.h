@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "support/server_process.h"
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace app_test {
 

@@ -9,9 +9,9 @@
 #include <future>
 #include <string>
 
-#include "client/error.h"
+#include "viewer/protocol/error.h"
 #include "device_layout.h"
-#include "client/listener.h"
+#include "viewer/protocol/listener.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
 #include "support/free_port.h"

@@ -3,7 +3,7 @@
 #include "clients/client_entry.h"
 #include "clients/client_store.h"
 #include "platform/afx/afx_ptr_list.h"
-#include "platform/registry.h"
+#include "platform/registry/registry.h"
 
 namespace app_test {
 

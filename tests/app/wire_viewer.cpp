@@ -2,9 +2,9 @@
 
 #include <thread>
 
-#include "client/frame_decoder.h"
-#include "client/frame_request.h"
-#include "client/input_event.h"
+#include "viewer/protocol/frame_decoder.h"
+#include "viewer/protocol/frame_request.h"
+#include "viewer/protocol/input_event.h"
 
 namespace app_test {
 namespace {

@@ -12,7 +12,7 @@
 #include "client_list_support.h"
 #include "dialog_script.h"
 #include "platform/controls/control_messages.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 
 namespace clients_test {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "client_list_support.h"
 #include "clients/client_entry.h"
-#include "platform/device_config.h"
-#include "platform/memory.h"
-#include "platform/registry.h"
+#include "platform/core/device_config.h"
+#include "platform/core/memory.h"
+#include "platform/registry/registry.h"
 
 namespace clients_test {
 namespace {

@@ -12,12 +12,12 @@
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/dialogs/sip_layout.h"
 #include "platform/dialogs/soft_input_panel.h"
-#include "platform/font.h"
-#include "platform/input.h"
-#include "platform/message_queue.h"
-#include "platform/screen.h"
-#include "platform/window_paint.h"
-#include "platform/window_system.h"
+#include "platform/gfx/font/font.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/gfx/screen.h"
+#include "platform/ui/window_paint.h"
+#include "platform/ui/window_system.h"
 #include "res/dialog_templates.h"
 
 namespace clients_test {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/afx/afx_dialog.h"
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace clients_test {
 

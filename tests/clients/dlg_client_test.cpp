@@ -12,7 +12,7 @@
 #include "dialog_script.h"
 #include "platform/controls/control_messages.h"
 #include "platform/dialogs/soft_input_panel.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 #include "res/resource_ids.h"
 
 namespace clients_test {

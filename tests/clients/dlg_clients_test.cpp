@@ -15,8 +15,8 @@
 #include "clients/client_entry.h"
 #include "dialog_script.h"
 #include "platform/controls/control_messages.h"
-#include "platform/memory.h"
-#include "platform/window_system.h"
+#include "platform/core/memory.h"
+#include "platform/ui/window_system.h"
 #include "res/resource_ids.h"
 
 namespace clients_test {

@@ -9,10 +9,10 @@
 
 #include "frame/convert.h"
 #include "frame/default_palette.h"
-#include "platform/desktop.h"
-#include "platform/gdi.h"
-#include "platform/memory.h"
-#include "platform/screen.h"
+#include "platform/ui/desktop.h"
+#include "platform/gfx/gdi.h"
+#include "platform/core/memory.h"
+#include "platform/gfx/screen.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "frame/default_palette.h"
-#include "platform/memory.h"
-#include "platform/screen.h"
+#include "platform/core/memory.h"
+#include "platform/gfx/screen.h"
 
 namespace {
 

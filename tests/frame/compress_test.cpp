@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../../bench/screen_like.h"
-#include "client/token_stream.h"
+#include "viewer/protocol/token_stream.h"
 #include "frame/reference_compress.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "../../bench/screen_like.h"
 #include "frame/default_palette.h"
 #include "frame/reduction_helpers.h"
-#include "platform/bitmap_info.h"
-#include "platform/memory.h"
+#include "platform/gfx/bitmap_info.h"
+#include "platform/core/memory.h"
 
 namespace {
 

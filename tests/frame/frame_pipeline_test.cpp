@@ -7,9 +7,9 @@
 
 #include "frame/frame_pipeline.h"
 #include "frame/frame_request.h"
-#include "platform/desktop.h"
-#include "platform/memory.h"
-#include "platform/screen.h"
+#include "platform/ui/desktop.h"
+#include "platform/core/memory.h"
+#include "platform/gfx/screen.h"
 
 namespace {
 

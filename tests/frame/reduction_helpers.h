@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "frame/default_palette.h"
-#include "platform/bitmap_info.h"
-#include "platform/memory.h"
+#include "platform/gfx/bitmap_info.h"
+#include "platform/core/memory.h"
 
 struct Rgb {
   std::uint8_t blue;

@@ -9,11 +9,11 @@
 
 #include "input/inject_input.h"
 #include "input/input_event.h"
-#include "platform/clipboard.h"
-#include "platform/input.h"
-#include "platform/message_queue.h"
-#include "platform/window_lookup.h"
-#include "platform/window_system.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_lookup.h"
+#include "platform/ui/window_system.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "loopback_device.h"
 #include "net/server_thread.h"
 #include "net/worker_state.h"
-#include "platform/screen.h"
+#include "platform/gfx/screen.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // connections, and compressed differences that decode to the same pixels.
 #include <gtest/gtest.h>
 
-#include "client/token_stream.h"
+#include "viewer/protocol/token_stream.h"
 #include "loopback_device.h"
 #include "net/worker_state.h"
-#include "platform/desktop.h"
-#include "platform/screen.h"
+#include "platform/ui/desktop.h"
+#include "platform/gfx/screen.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "net/server_thread.h"
 #include "support/free_port.h"
 #include "net/worker_state.h"
-#include "platform/desktop.h"
-#include "platform/device_config.h"
-#include "platform/memory.h"
-#include "platform/screen.h"
+#include "platform/ui/desktop.h"
+#include "platform/core/device_config.h"
+#include "platform/core/memory.h"
+#include "platform/gfx/screen.h"
 #include "res/program_resources.h"
 
 RawViewer::RawViewer(std::uint16_t port) {

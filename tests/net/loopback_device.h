@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/device_config.h"
-#include "platform/message_queue.h"
-#include "platform/thread.h"
+#include "platform/core/device_config.h"
+#include "platform/ui/message_queue.h"
+#include "platform/core/thread.h"
 
 struct WorkerReport {
   WPARAM worker = 0;

@@ -1,4 +1,4 @@
-#include "client/absolute_position.h"
+#include "viewer/protocol/absolute_position.h"
 
 #include <gtest/gtest.h>
 

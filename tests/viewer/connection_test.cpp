@@ -1,4 +1,4 @@
-#include "client/connection.h"
+#include "viewer/protocol/connection.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "client/error.h"
-#include "client/request_encoding.h"
+#include "viewer/protocol/error.h"
+#include "viewer/protocol/request_encoding.h"
 #include "viewer/fake_device.h"
 
 namespace lumivue::client {

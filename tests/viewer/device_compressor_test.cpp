@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/token_stream.h"
+#include "viewer/protocol/token_stream.h"
 #include "frame/compress.h"
 
 namespace lumivue::client {

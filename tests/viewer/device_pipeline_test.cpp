@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "client/frame_decoder.h"
-#include "client/frame_state.h"
+#include "viewer/protocol/frame_decoder.h"
+#include "viewer/protocol/frame_state.h"
 #include "frame/frame_pipeline.h"
-#include "platform/memory.h"
-#include "platform/screen.h"
+#include "platform/core/memory.h"
+#include "platform/gfx/screen.h"
 
 namespace lumivue::client {
 namespace {

@@ -1,6 +1,6 @@
 #include "viewer/frame_builder.h"
 
-#include "client/byte_order.h"
+#include "viewer/protocol/byte_order.h"
 
 namespace lumivue::client::testing {
 

@@ -1,4 +1,4 @@
-#include "client/frame_decoder.h"
+#include "viewer/protocol/frame_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "client/error.h"
-#include "client/frame_layout.h"
+#include "viewer/protocol/error.h"
+#include "viewer/protocol/frame_layout.h"
 #include "viewer/frame_builder.h"
 
 namespace lumivue::client {

@@ -1,4 +1,4 @@
-#include "session/frame_feed.h"
+#include "viewer/session/frame_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
-#include "client/input_builders.h"
+#include "viewer/protocol/input_builders.h"
 #include "frame/compress.h"
-#include "platform/screen.h"
+#include "platform/gfx/screen.h"
 #include "viewer/fake_device.h"
 #include "viewer/frame_builder.h"
 #include "viewer/screen_pictures.h"

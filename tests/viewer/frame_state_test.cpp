@@ -1,11 +1,11 @@
-#include "client/frame_state.h"
+#include "viewer/protocol/frame_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "client/error.h"
+#include "viewer/protocol/error.h"
 
 namespace lumivue::client {
 namespace {

@@ -1,8 +1,8 @@
-#include "client/host_port.h"
+#include "viewer/protocol/host_port.h"
 
 #include <gtest/gtest.h>
 
-#include "client/error.h"
+#include "viewer/protocol/error.h"
 
 namespace lumivue::client {
 namespace {

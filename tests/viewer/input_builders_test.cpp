@@ -1,12 +1,12 @@
-#include "client/input_builders.h"
+#include "viewer/protocol/input_builders.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "client/us_keyboard.h"
-#include "client/virtual_keys.h"
-#include "platform/key_translation.h"
+#include "viewer/protocol/us_keyboard.h"
+#include "viewer/protocol/virtual_keys.h"
+#include "platform/ui/key_translation.h"
 
 namespace lumivue::client {
 namespace {

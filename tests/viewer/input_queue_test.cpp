@@ -1,10 +1,10 @@
-#include "session/input_queue.h"
+#include "viewer/session/input_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "client/input_builders.h"
+#include "viewer/protocol/input_builders.h"
 
 namespace lumivue::viewer {
 namespace {

@@ -1,13 +1,13 @@
-#include "window/input_translator.h"
+#include "viewer/window/input_translator.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "client/absolute_position.h"
-#include "client/input_builders.h"
-#include "client/virtual_keys.h"
+#include "viewer/protocol/absolute_position.h"
+#include "viewer/protocol/input_builders.h"
+#include "viewer/protocol/virtual_keys.h"
 
 namespace lumivue::viewer {
 namespace {

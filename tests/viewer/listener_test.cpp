@@ -1,13 +1,13 @@
-#include "client/listener.h"
+#include "viewer/protocol/listener.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "client/connection.h"
-#include "client/error.h"
-#include "client/ipv4_address.h"
+#include "viewer/protocol/connection.h"
+#include "viewer/protocol/error.h"
+#include "viewer/protocol/ipv4_address.h"
 #include "viewer/fake_device.h"
 
 namespace lumivue::client {

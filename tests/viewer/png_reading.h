@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "client/rgba_image.h"
+#include "viewer/protocol/rgba_image.h"
 
 namespace lumivue::client::testing {
 

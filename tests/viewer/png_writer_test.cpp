@@ -1,4 +1,4 @@
-#include "client/png_writer.h"
+#include "viewer/protocol/png_writer.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "client/error.h"
+#include "viewer/protocol/error.h"
 #include "viewer/png_reading.h"
 
 namespace lumivue::client {

@@ -1,4 +1,4 @@
-#include "client/request_encoding.h"
+#include "viewer/protocol/request_encoding.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "client/frame_decoder.h"
+#include "viewer/protocol/frame_decoder.h"
 #include "frame/frame_pipeline.h"
-#include "platform/memory.h"
-#include "platform/screen.h"
+#include "platform/core/memory.h"
+#include "platform/gfx/screen.h"
 
 namespace lumivue::client::testing {
 

@@ -2,8 +2,8 @@
 // for comparing with what the viewer shows.
 #pragma once
 
-#include "client/frame_request.h"
-#include "client/rgba_image.h"
+#include "viewer/protocol/frame_request.h"
+#include "viewer/protocol/rgba_image.h"
 
 namespace lumivue::client::testing {
 

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <thread>
 
-#include "client/byte_order.h"
+#include "viewer/protocol/byte_order.h"
 #include "frame/frame_pipeline.h"
-#include "platform/memory.h"
-#include "platform/screen.h"
+#include "platform/core/memory.h"
+#include "platform/gfx/screen.h"
 
 namespace lumivue::client::testing {
 

@@ -12,8 +12,8 @@
 #include <mutex>
 #include <vector>
 
-#include "client/frame_request.h"
-#include "client/input_event.h"
+#include "viewer/protocol/frame_request.h"
+#include "viewer/protocol/input_event.h"
 #include "viewer/fake_device.h"
 
 namespace lumivue::client::testing {

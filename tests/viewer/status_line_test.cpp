@@ -1,4 +1,4 @@
-#include "session/status_line.h"
+#include "viewer/session/status_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "client/token_stream.h"
+#include "viewer/protocol/token_stream.h"
 
 #include <gtest/gtest.h>
 

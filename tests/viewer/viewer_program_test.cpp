@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "client/connection.h"
-#include "client/frame_decoder.h"
+#include "viewer/protocol/connection.h"
+#include "viewer/protocol/frame_decoder.h"
 #include "support/free_port.h"
 #include "support/server_process.h"
 #include "viewer/fake_device.h"
@@ -25,7 +25,7 @@
 #include "viewer/screen_pictures.h"
 #include "viewer/serving_device.h"
 #include "viewer/window_pixels.h"
-#include "window/viewer_session.h"
+#include "viewer/window/viewer_session.h"
 
 namespace lumivue::viewer {
 namespace {

@@ -1,6 +1,6 @@
 // The live view's window under SDL's offscreen driver, against a device on
 // loopback: what it shows, and what the user's mouse and keyboard send.
-#include "window/viewer_session.h"
+#include "viewer/window/viewer_session.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,12 +8,12 @@
 #include <cstring>
 #include <memory>
 
-#include "client/absolute_position.h"
-#include "client/error.h"
-#include "client/input_builders.h"
-#include "client/listener.h"
-#include "client/virtual_keys.h"
-#include "platform/screen.h"
+#include "viewer/protocol/absolute_position.h"
+#include "viewer/protocol/error.h"
+#include "viewer/protocol/input_builders.h"
+#include "viewer/protocol/listener.h"
+#include "viewer/protocol/virtual_keys.h"
+#include "platform/gfx/screen.h"
 #include "viewer/scoped_environment.h"
 #include "viewer/screen_pictures.h"
 #include "viewer/serving_device.h"

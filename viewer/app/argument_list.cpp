@@ -1,10 +1,10 @@
-#include "app/argument_list.h"
+#include "viewer/app/argument_list.h"
 
 #include <charconv>
 #include <string>
 
-#include "app/usage_error.h"
-#include "client/error.h"
+#include "viewer/app/usage_error.h"
+#include "viewer/protocol/error.h"
 
 namespace lumivue::viewer {
 

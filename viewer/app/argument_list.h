@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "client/host_port.h"
+#include "viewer/protocol/host_port.h"
 
 namespace lumivue::viewer {
 

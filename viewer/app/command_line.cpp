@@ -1,15 +1,15 @@
-#include "app/command_line.h"
+#include "viewer/app/command_line.h"
 
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
-#include "app/argument_list.h"
-#include "app/depth_options.h"
-#include "client/frame_limits.h"
-#include "client/input_builders.h"
-#include "client/utf8.h"
-#include "window/viewer_window.h"
+#include "viewer/app/argument_list.h"
+#include "viewer/app/depth_options.h"
+#include "viewer/protocol/frame_limits.h"
+#include "viewer/protocol/input_builders.h"
+#include "viewer/protocol/utf8.h"
+#include "viewer/window/viewer_window.h"
 
 namespace lumivue::viewer {
 

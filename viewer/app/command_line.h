@@ -9,10 +9,10 @@
 #include <string_view>
 #include <variant>
 
-#include "app/usage_error.h"
-#include "client/frame_request.h"
-#include "client/host_port.h"
-#include "session/frame_feed.h"
+#include "viewer/app/usage_error.h"
+#include "viewer/protocol/frame_request.h"
+#include "viewer/protocol/host_port.h"
+#include "viewer/session/frame_feed.h"
 
 namespace lumivue::viewer {
 

@@ -1,6 +1,6 @@
-#include "app/depth_options.h"
+#include "viewer/app/depth_options.h"
 
-#include "app/usage_error.h"
+#include "viewer/app/usage_error.h"
 
 namespace lumivue::viewer {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/argument_list.h"
-#include "client/frame_request.h"
+#include "viewer/app/argument_list.h"
+#include "viewer/protocol/frame_request.h"
 
 namespace lumivue::viewer {
 

@@ -5,12 +5,12 @@
 #include <variant>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/run_info.h"
-#include "app/run_input.h"
-#include "app/run_snapshot.h"
-#include "app/run_view.h"
-#include "app/usage.h"
+#include "viewer/app/command_line.h"
+#include "viewer/app/run_info.h"
+#include "viewer/app/run_input.h"
+#include "viewer/app/run_snapshot.h"
+#include "viewer/app/run_view.h"
+#include "viewer/app/usage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/run_info.h"
+#include "viewer/app/run_info.h"
 
-#include "client/connection.h"
+#include "viewer/protocol/connection.h"
 
 namespace lumivue::viewer {
 

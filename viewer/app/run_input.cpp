@@ -1,11 +1,11 @@
-#include "app/run_input.h"
+#include "viewer/app/run_input.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "client/absolute_position.h"
-#include "client/connection.h"
-#include "client/input_builders.h"
+#include "viewer/protocol/absolute_position.h"
+#include "viewer/protocol/connection.h"
+#include "viewer/protocol/input_builders.h"
 
 namespace lumivue::viewer {
 

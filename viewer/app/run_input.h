@@ -2,7 +2,7 @@
 // Each makes one connection, sends its events and ends.
 #pragma once
 
-#include "app/command_line.h"
+#include "viewer/app/command_line.h"
 
 namespace lumivue::viewer {
 

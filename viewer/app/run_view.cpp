@@ -1,13 +1,13 @@
-#include "app/run_view.h"
+#include "viewer/app/run_view.h"
 
 #include <optional>
 #include <utility>
 
-#include "client/connection.h"
-#include "client/listener.h"
-#include "session/status_line.h"
-#include "window/sdl_video.h"
-#include "window/viewer_session.h"
+#include "viewer/protocol/connection.h"
+#include "viewer/protocol/listener.h"
+#include "viewer/session/status_line.h"
+#include "viewer/window/sdl_video.h"
+#include "viewer/window/viewer_session.h"
 
 namespace lumivue::viewer {
 

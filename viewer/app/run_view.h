@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "app/command_line.h"
+#include "viewer/app/command_line.h"
 
 namespace lumivue::viewer {
 

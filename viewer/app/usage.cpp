@@ -1,4 +1,4 @@
-#include "app/usage.h"
+#include "viewer/app/usage.h"
 
 namespace lumivue::viewer {
 

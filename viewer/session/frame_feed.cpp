@@ -1,10 +1,10 @@
-#include "session/frame_feed.h"
+#include "viewer/session/frame_feed.h"
 
 #include <utility>
 
-#include "client/frame_decoder.h"
-#include "client/frame_layout.h"
-#include "client/frame_state.h"
+#include "viewer/protocol/frame_decoder.h"
+#include "viewer/protocol/frame_layout.h"
+#include "viewer/protocol/frame_state.h"
 
 namespace lumivue::viewer {
 

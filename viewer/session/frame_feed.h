@@ -11,12 +11,12 @@
 #include <string>
 #include <thread>
 
-#include "client/connection.h"
-#include "client/error.h"
-#include "client/frame_request.h"
-#include "client/rgba_image.h"
-#include "session/frame_stats.h"
-#include "session/input_queue.h"
+#include "viewer/protocol/connection.h"
+#include "viewer/protocol/error.h"
+#include "viewer/protocol/frame_request.h"
+#include "viewer/protocol/rgba_image.h"
+#include "viewer/session/frame_stats.h"
+#include "viewer/session/input_queue.h"
 
 namespace lumivue::viewer {
 

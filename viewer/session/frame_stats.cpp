@@ -1,4 +1,4 @@
-#include "session/frame_stats.h"
+#include "viewer/session/frame_stats.h"
 
 namespace lumivue::viewer {
 

@@ -1,4 +1,4 @@
-#include "session/input_queue.h"
+#include "viewer/session/input_queue.h"
 
 #include <utility>
 

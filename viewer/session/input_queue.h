@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "client/input_event.h"
+#include "viewer/protocol/input_event.h"
 
 namespace lumivue::viewer {
 

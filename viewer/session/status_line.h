@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "client/frame_request.h"
-#include "session/frame_stats.h"
+#include "viewer/protocol/frame_request.h"
+#include "viewer/session/frame_stats.h"
 
 namespace lumivue::viewer {
 

@@ -1,12 +1,12 @@
-#include "window/input_translator.h"
+#include "viewer/window/input_translator.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "client/absolute_position.h"
-#include "client/input_builders.h"
-#include "client/utf8.h"
-#include "window/sdl_keys.h"
+#include "viewer/protocol/absolute_position.h"
+#include "viewer/protocol/input_builders.h"
+#include "viewer/protocol/utf8.h"
+#include "viewer/window/sdl_keys.h"
 
 namespace lumivue::viewer {
 

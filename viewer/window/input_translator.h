@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "client/input_event.h"
+#include "viewer/protocol/input_event.h"
 
 namespace lumivue::viewer {
 

@@ -1,8 +1,8 @@
-#include "window/sdl_keys.h"
+#include "viewer/window/sdl_keys.h"
 
 #include <utility>
 
-#include "client/virtual_keys.h"
+#include "viewer/protocol/virtual_keys.h"
 
 namespace lumivue::viewer {
 

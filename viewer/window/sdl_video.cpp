@@ -1,4 +1,4 @@
-#include "window/sdl_video.h"
+#include "viewer/window/sdl_video.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "window/window_error.h"
+#include "viewer/window/window_error.h"
 
 namespace lumivue::viewer {
 

@@ -1,4 +1,4 @@
-#include "window/viewer_session.h"
+#include "viewer/window/viewer_session.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <iostream>
 #include <utility>
 
-#include "session/status_line.h"
+#include "viewer/session/status_line.h"
 
 namespace lumivue::viewer {
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "client/connection.h"
-#include "client/screen_info.h"
-#include "session/frame_feed.h"
-#include "window/input_translator.h"
-#include "window/sdl_video.h"
-#include "window/viewer_window.h"
+#include "viewer/protocol/connection.h"
+#include "viewer/protocol/screen_info.h"
+#include "viewer/session/frame_feed.h"
+#include "viewer/window/input_translator.h"
+#include "viewer/window/sdl_video.h"
+#include "viewer/window/viewer_window.h"
 
 namespace lumivue::viewer {
 

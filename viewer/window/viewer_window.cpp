@@ -1,11 +1,11 @@
-#include "window/viewer_window.h"
+#include "viewer/window/viewer_window.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "window/window_error.h"
+#include "viewer/window/window_error.h"
 
 namespace lumivue::viewer {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "client/rgba_image.h"
-#include "window/input_translator.h"
+#include "viewer/protocol/rgba_image.h"
+#include "viewer/window/input_translator.h"
 
 namespace lumivue::viewer {
 

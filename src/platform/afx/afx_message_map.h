@@ -5,7 +5,7 @@
 
 #include "platform/afx/afx_object.h"
 #include "platform/afx/afx_types.h"
-#include "platform/window_messages.h"
+#include "platform/ui/window_messages.h"
 
 class CCmdTarget;
 

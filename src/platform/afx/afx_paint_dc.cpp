@@ -1,6 +1,6 @@
 #include "platform/afx/afx_paint_dc.h"
 
-#include "platform/window_paint.h"
+#include "platform/ui/window_paint.h"
 
 CPaintDC::CPaintDC(CWnd* pWnd) {
   const device::PaintTarget target = device::beginPaint(pWnd->GetSafeHwnd());

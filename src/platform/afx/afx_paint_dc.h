@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/afx/afx_wnd.h"
-#include "platform/canvas.h"
+#include "platform/gfx/canvas.h"
 
 class CPaintDC {
  public:

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 using BOOL = int;
 inline constexpr BOOL TRUE = 1;

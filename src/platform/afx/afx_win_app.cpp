@@ -1,6 +1,6 @@
 #include "platform/afx/afx_win_app.h"
 
-#include "platform/message_queue.h"
+#include "platform/ui/message_queue.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 

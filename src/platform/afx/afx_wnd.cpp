@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/afx/afx_data_exchange.h"
-#include "platform/screen.h"
-#include "platform/window_system.h"
+#include "platform/gfx/screen.h"
+#include "platform/ui/window_system.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 

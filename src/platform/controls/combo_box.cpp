@@ -11,9 +11,9 @@
 #include "platform/controls/item_rows.h"
 #include "platform/controls/message_text.h"
 #include "platform/controls/notify_parent.h"
-#include "platform/font.h"
-#include "platform/screen.h"
-#include "platform/window_system.h"
+#include "platform/gfx/font/font.h"
+#include "platform/gfx/screen.h"
+#include "platform/ui/window_system.h"
 
 namespace device::controls {
 namespace {

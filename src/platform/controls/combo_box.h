@@ -13,7 +13,7 @@
 
 #include "platform/controls/dropped_list.h"
 #include "platform/controls/item_list.h"
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace device::controls {
 

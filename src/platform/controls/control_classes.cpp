@@ -8,7 +8,7 @@
 #include "platform/controls/list_box.h"
 #include "platform/controls/push_button.h"
 #include "platform/controls/static_text.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 
 namespace device::controls {
 namespace {

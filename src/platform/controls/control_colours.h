@@ -1,7 +1,7 @@
 // The colours every standard control draws with.
 #pragma once
 
-#include "platform/canvas.h"
+#include "platform/gfx/canvas.h"
 
 namespace device::controls::colours {
 

@@ -4,7 +4,7 @@
 // low word, the control's window in lParam.
 #pragma once
 
-#include "platform/window_messages.h"
+#include "platform/ui/window_messages.h"
 
 namespace device::controls {
 

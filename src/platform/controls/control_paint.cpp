@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/controls/control_colours.h"
-#include "platform/window_paint.h"
+#include "platform/ui/window_paint.h"
 
 namespace device::controls {
 

@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "platform/canvas.h"
-#include "platform/window_types.h"
+#include "platform/gfx/canvas.h"
+#include "platform/ui/window_types.h"
 
 namespace device::controls {
 

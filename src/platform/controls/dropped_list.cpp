@@ -4,8 +4,8 @@
 
 #include "platform/controls/control_colours.h"
 #include "platform/controls/control_paint.h"
-#include "platform/window_messages.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_system.h"
 
 namespace device::controls {
 

@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/clipboard.h"
+#include "platform/ui/clipboard.h"
 #include "platform/controls/control_colours.h"
 #include "platform/controls/control_messages.h"
 #include "platform/controls/control_paint.h"
 #include "platform/controls/edit_text.h"
 #include "platform/controls/message_text.h"
 #include "platform/controls/notify_parent.h"
-#include "platform/font.h"
-#include "platform/window_system.h"
+#include "platform/gfx/font/font.h"
+#include "platform/ui/window_system.h"
 
 namespace device::controls {
 namespace {

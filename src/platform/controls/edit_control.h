@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/controls/edit_measure.h"
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace device::controls {
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/controls/edit_text.h"
-#include "platform/utf16_code_points.h"
+#include "platform/core/utf16_code_points.h"
 
 namespace device::controls {
 namespace {

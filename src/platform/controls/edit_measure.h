@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/font.h"
+#include "platform/gfx/font/font.h"
 
 namespace device::controls {
 

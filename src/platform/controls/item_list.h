@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace device::controls {
 

@@ -4,7 +4,7 @@
 
 #include "platform/controls/control_colours.h"
 #include "platform/controls/control_paint.h"
-#include "platform/font.h"
+#include "platform/gfx/font/font.h"
 
 namespace device::controls {
 namespace {

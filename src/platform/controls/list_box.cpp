@@ -8,7 +8,7 @@
 #include "platform/controls/control_paint.h"
 #include "platform/controls/message_text.h"
 #include "platform/controls/notify_parent.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 
 namespace device::controls {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/controls/item_list.h"
 #include "platform/controls/item_rows.h"
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace device::controls {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace device::controls {
 

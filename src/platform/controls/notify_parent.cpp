@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 
 namespace device::controls {
 

@@ -1,7 +1,7 @@
 // Tells a control's parent what the user did to it.
 #pragma once
 
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace device::controls {
 

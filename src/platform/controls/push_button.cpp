@@ -4,8 +4,8 @@
 #include "platform/controls/control_messages.h"
 #include "platform/controls/control_paint.h"
 #include "platform/controls/notify_parent.h"
-#include "platform/font.h"
-#include "platform/window_system.h"
+#include "platform/gfx/font/font.h"
+#include "platform/ui/window_system.h"
 
 namespace device::controls {
 namespace {

@@ -4,7 +4,7 @@
 // text and clicks no more.
 #pragma once
 
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace device::controls {
 

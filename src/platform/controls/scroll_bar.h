@@ -3,8 +3,8 @@
 // stylus. It scrolls only while tapped: no timer repeats a held arrow.
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/window_types.h"
+#include "platform/gfx/canvas.h"
+#include "platform/ui/window_types.h"
 
 namespace device::controls {
 

@@ -3,9 +3,9 @@
 #include "platform/controls/control_colours.h"
 #include "platform/controls/control_messages.h"
 #include "platform/controls/control_paint.h"
-#include "platform/font.h"
-#include "platform/window_lookup.h"
-#include "platform/window_system.h"
+#include "platform/gfx/font/font.h"
+#include "platform/ui/window_lookup.h"
+#include "platform/ui/window_system.h"
 
 namespace device::controls {
 namespace {

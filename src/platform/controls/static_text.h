@@ -2,7 +2,7 @@
 // It takes no input; the stylus acts on the window beneath it, its parent.
 #pragma once
 
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace device::controls {
 

@@ -1,5 +1,5 @@
 #include "platform/dialogs/dialog_state.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 
 namespace device::dialogs::detail {
 namespace {

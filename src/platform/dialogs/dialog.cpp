@@ -5,8 +5,8 @@
 #include "platform/dialogs/dialog_state.h"
 #include "platform/dialogs/dialog_units.h"
 #include "platform/dialogs/tab_order.h"
-#include "platform/screen.h"
-#include "platform/window_system.h"
+#include "platform/gfx/screen.h"
+#include "platform/ui/window_system.h"
 
 namespace device::dialogs {
 namespace {

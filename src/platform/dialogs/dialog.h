@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "platform/dialogs/dialog_template.h"
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace device::dialogs {
 

@@ -1,6 +1,6 @@
 #include "platform/dialogs/dialog_frame.h"
 
-#include "platform/window_messages.h"
+#include "platform/ui/window_messages.h"
 
 namespace device::dialogs {
 

@@ -13,7 +13,7 @@
 
 #include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/dialog_units.h"
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace device::gdi {
 class Canvas;

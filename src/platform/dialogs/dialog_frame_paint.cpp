@@ -1,4 +1,4 @@
-#include "platform/canvas.h"
+#include "platform/gfx/canvas.h"
 #include "platform/dialogs/dialog_frame.h"
 
 namespace device::dialogs {

@@ -6,7 +6,7 @@
 #include "platform/controls/control_messages.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/tab_order.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 
 namespace device::dialogs {
 namespace {

@@ -2,7 +2,7 @@
 // out of the message stream before they reach a control.
 #pragma once
 
-#include "platform/message_queue.h"
+#include "platform/ui/message_queue.h"
 
 namespace device::dialogs {
 

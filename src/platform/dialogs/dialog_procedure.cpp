@@ -1,12 +1,12 @@
 #include <cstdint>
 
-#include "platform/canvas.h"
+#include "platform/gfx/canvas.h"
 #include "platform/controls/control_messages.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/dialog_state.h"
 #include "platform/dialogs/tab_order.h"
-#include "platform/window_paint.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_paint.h"
+#include "platform/ui/window_system.h"
 
 namespace device::dialogs {
 namespace {

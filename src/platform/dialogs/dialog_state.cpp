@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 
 namespace device::dialogs::detail {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 using INT_PTR = std::intptr_t;
 

@@ -1,6 +1,6 @@
 #include "platform/dialogs/dialog_units.h"
 
-#include "platform/font.h"
+#include "platform/gfx/font/font.h"
 
 namespace device::dialogs {
 

@@ -3,7 +3,7 @@
 // proportions with the font it is shown in.
 #pragma once
 
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace device::dialogs {
 

@@ -7,10 +7,10 @@
 #include "platform/dialogs/dialog_state.h"
 #include "platform/dialogs/dialog_units.h"
 #include "platform/dialogs/modal_dialog.h"
-#include "platform/draw_text_format.h"
-#include "platform/screen.h"
-#include "platform/text_layout.h"
-#include "platform/window_system.h"
+#include "platform/gfx/draw_text_format.h"
+#include "platform/gfx/screen.h"
+#include "platform/gfx/text_layout.h"
+#include "platform/ui/window_system.h"
 
 namespace device::dialogs {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "platform/dialogs/dialog_manager.h"
 #include "platform/dialogs/dialog_state.h"
-#include "platform/message_queue.h"
-#include "platform/window_system.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_system.h"
 
 namespace device::dialogs {
 namespace {

@@ -4,12 +4,12 @@
 #include <mutex>
 #include <string>
 
-#include "platform/canvas.h"
+#include "platform/gfx/canvas.h"
 #include "platform/dialogs/soft_input_panel.h"
 #include "platform/dialogs/sip_layout.h"
-#include "platform/input.h"
-#include "platform/window_paint.h"
-#include "platform/window_system.h"
+#include "platform/ui/input.h"
+#include "platform/ui/window_paint.h"
+#include "platform/ui/window_system.h"
 
 namespace device::dialogs::detail {
 namespace {

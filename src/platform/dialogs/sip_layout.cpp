@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/window_messages.h"
+#include "platform/ui/window_messages.h"
 
 namespace device::dialogs {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace device::dialogs {
 

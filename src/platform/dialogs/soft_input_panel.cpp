@@ -4,7 +4,7 @@
 #include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/sip_keyboard.h"
 #include "platform/dialogs/sip_layout.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 
 namespace device::dialogs {
 

@@ -8,7 +8,7 @@
 // where it is. The panel never takes the focus.
 #pragma once
 
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace device::dialogs {
 

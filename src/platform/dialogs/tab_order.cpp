@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/window_messages.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_system.h"
 
 namespace device::dialogs {
 

@@ -2,7 +2,7 @@
 // children were created in), counting only enabled, visible WS_TABSTOP ones.
 #pragma once
 
-#include "platform/window_types.h"
+#include "platform/ui/window_types.h"
 
 namespace device::dialogs {
 

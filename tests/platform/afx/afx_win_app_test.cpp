@@ -6,8 +6,8 @@
 #include "platform/afx/afx_paint_dc.h"
 #include "platform/afx/afx_win_app.h"
 #include "platform/dialogs/modal_dialog.h"
-#include "platform/input.h"
-#include "platform/message_queue.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "platform/afx/afx_controls.h"
 #include "platform/afx/afx_data_exchange.h"
 #include "platform/controls/control_classes.h"
-#include "platform/screen.h"
-#include "platform/window_paint.h"
-#include "platform/window_system.h"
+#include "platform/gfx/screen.h"
+#include "platform/ui/window_paint.h"
+#include "platform/ui/window_system.h"
 
 namespace {
 

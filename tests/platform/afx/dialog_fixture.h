@@ -10,9 +10,9 @@
 
 #include "platform/controls/control_classes.h"
 #include "platform/dialogs/dialog_resources.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/window_paint.h"
+#include "platform/ui/input.h"
+#include "platform/gfx/screen.h"
+#include "platform/ui/window_paint.h"
 
 // The shell's full-screen dialog frame (130 x 125 dialog units, caption ok) with `items`.
 inline device::dialogs::DialogTemplate FullScreenTemplate(std::u16string caption,

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "control_test_support.h"
-#include "platform/font.h"
+#include "platform/gfx/font/font.h"
 
 namespace controls_test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "control_test_support.h"
 #include "platform/controls/control_colours.h"
-#include "platform/font.h"
+#include "platform/gfx/font/font.h"
 
 namespace controls_test {
 namespace {

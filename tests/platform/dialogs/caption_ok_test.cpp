@@ -6,8 +6,8 @@
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/dialog_frame.h"
 #include "platform/dialogs/modal_dialog.h"
-#include "platform/input.h"
-#include "platform/window_system.h"
+#include "platform/ui/input.h"
+#include "platform/ui/window_system.h"
 #include "res/dialog_templates.h"
 
 namespace {

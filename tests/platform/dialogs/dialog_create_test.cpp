@@ -9,7 +9,7 @@
 #include "platform/dialogs/dialog_frame.h"
 #include "platform/dialogs/dialog_units.h"
 #include "platform/dialogs/tab_order.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 #include "res/dialog_templates.h"
 
 namespace {

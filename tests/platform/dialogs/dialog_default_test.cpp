@@ -4,7 +4,7 @@
 #include "dialog_test_support.h"
 #include "platform/controls/control_messages.h"
 #include "platform/dialogs/dialog.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 
 namespace {
 

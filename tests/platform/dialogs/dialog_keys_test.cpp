@@ -8,7 +8,7 @@
 #include "platform/controls/control_messages.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/modal_dialog.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 #include "res/dialog_templates.h"
 
 namespace {

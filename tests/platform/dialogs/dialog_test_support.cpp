@@ -8,10 +8,10 @@
 #include "platform/controls/control_messages.h"
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/dialogs/dialog_manager.h"
-#include "platform/input.h"
-#include "platform/screen.h"
-#include "platform/window_paint.h"
-#include "platform/window_system.h"
+#include "platform/ui/input.h"
+#include "platform/gfx/screen.h"
+#include "platform/ui/window_paint.h"
+#include "platform/ui/window_system.h"
 
 namespace dialog_test {
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/dialogs/dialog_template.h"
-#include "platform/message_queue.h"
-#include "platform/window_types.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_types.h"
 
 namespace dialog_test {
 

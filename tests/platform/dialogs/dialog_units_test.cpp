@@ -4,8 +4,8 @@
 
 #include "platform/dialogs/dialog_frame.h"
 #include "platform/dialogs/dialog_units.h"
-#include "platform/font.h"
-#include "platform/window_messages.h"
+#include "platform/gfx/font/font.h"
+#include "platform/ui/window_messages.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "platform/dialogs/dialog_units.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/dialogs/modal_dialog.h"
-#include "platform/screen.h"
-#include "platform/window_paint.h"
-#include "platform/window_system.h"
+#include "platform/gfx/screen.h"
+#include "platform/ui/window_paint.h"
+#include "platform/ui/window_system.h"
 
 namespace {
 

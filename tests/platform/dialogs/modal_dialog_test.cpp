@@ -7,7 +7,7 @@
 #include "dialog_test_support.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/modal_dialog.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 
 namespace {
 

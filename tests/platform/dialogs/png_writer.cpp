@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/gfx/screen.h"
 
 namespace dialog_test {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/dialogs/dialog_resources.h"
-#include "platform/window_messages.h"
+#include "platform/ui/window_messages.h"
 #include "res/app_icon.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"

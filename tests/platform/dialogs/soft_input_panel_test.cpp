@@ -10,7 +10,7 @@
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/dialogs/sip_layout.h"
 #include "platform/dialogs/soft_input_panel.h"
-#include "platform/window_system.h"
+#include "platform/ui/window_system.h"
 #include "res/dialog_templates.h"
 
 namespace {

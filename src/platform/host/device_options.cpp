@@ -1,0 +1,139 @@
+#include "platform/host/device_options.h"
+
+#include <arpa/inet.h>
+
+#include <charconv>
+#include <cstdlib>
+
+#include "platform/net/host_address.h"
+
+namespace device {
+namespace {
+
+bool parseNumber(const std::string& text, unsigned low, unsigned high, unsigned& value) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
+}
+
+// Port 0 would let the system choose one that nobody could be told of.
+bool parsePort(const std::string& text, std::uint16_t& port) {
+  unsigned value = 0;
+  if (!parseNumber(text, 1, 65535, value)) return false;
+  port = static_cast<std::uint16_t>(value);
+  return true;
+}
+
+// Whole seconds, at most a day.
+bool parseSeconds(const std::string& text, std::chrono::seconds& seconds) {
+  unsigned value = 0;
+  if (!parseNumber(text, 1, 86400, value)) return false;
+  seconds = std::chrono::seconds(value);
+  return true;
+}
+
+// Only the strict dotted form: the listen address is the user's own choice of
+// a local address, not a host name.
+bool parseListenAddress(const std::string& text, std::uint32_t& address) {
+  in_addr parsed{};
+  if (::inet_pton(AF_INET, text.c_str(), &parsed) != 1) return false;
+  address = parsed.s_addr;
+  return true;
+}
+
+}  // namespace
+
+std::string defaultHomeDirectory() {
+  if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data != '\0') {
+    return std::string(data) + "/lumivue-device";
+  }
+  const char* home = std::getenv("HOME");
+  return std::string(home != nullptr ? home : ".") + "/.local/share/lumivue-device";
+}
+
+std::string deviceOptionsUsage() {
+  return "options:\n"
+         "  --screen WxHxBPP     screen geometry and depth (default 240x320x16; BPP 8, 16, 24 or 32)\n"
+         "  --port N             port the device listens on (default 1024)\n"
+         "  --listen ADDR        local address the device listens on (default: every address;\n"
+         "                       127.0.0.1 with --loopback-only)\n"
+         "  --home DIR           the device's state folder (default under the XDG data home)\n"
+         "  --wallpaper FILE     a PNG shown as the desktop\n"
+         "  --window             show the device's screen in a window\n"
+         "  --loopback-only      listen on 127.0.0.1 only, and connect out only to loopback addresses\n"
+         "  --send-timeout S     end a connection whose viewer takes no reply bytes for S seconds (default 20)\n"
+         "  --request-timeout S  end a connection whose request is not whole S seconds after it began (default 30)\n"
+         "  --keepalive S        probe a silent connection after S seconds; a vanished viewer is\n"
+         "                       noticed after about 2*S (default 60)\n";
+}
+
+std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& arguments, std::string& error) {
+  DeviceOptions options;
+  options.config.homeDirectory = defaultHomeDirectory();
+  bool listenChosen = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& name = arguments[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= arguments.size()) {
+        error = name + " needs a value";
+        return false;
+      }
+      out = arguments[++i];
+      return true;
+    };
+    std::string text;
+    if (name == "--screen") {
+      if (!value(text)) return std::nullopt;
+      auto mode = parseScreenMode(text);
+      if (!mode) {
+        error = "bad --screen value '" + text + "' (expected WxHxBPP, e.g. 240x320x16)";
+        return std::nullopt;
+      }
+      options.screen = *mode;
+    } else if (name == "--port") {
+      if (!value(text)) return std::nullopt;
+      if (!parsePort(text, options.config.listenPort)) {
+        error = "bad --port value '" + text + "' (1 to 65535)";
+        return std::nullopt;
+      }
+    } else if (name == "--listen") {
+      if (!value(text)) return std::nullopt;
+      if (!parseListenAddress(text, options.config.listenAddress)) {
+        error = "bad --listen value '" + text + "' (expected a local IPv4 address such as 127.0.0.1)";
+        return std::nullopt;
+      }
+      listenChosen = true;
+    } else if (name == "--send-timeout" || name == "--request-timeout" || name == "--keepalive") {
+      if (!value(text)) return std::nullopt;
+      std::chrono::seconds seconds{};
+      if (!parseSeconds(text, seconds)) {
+        error = "bad " + name + " value '" + text + "' (seconds, 1 to 86400)";
+        return std::nullopt;
+      }
+      if (name == "--send-timeout") options.config.sendTimeout = seconds;
+      if (name == "--request-timeout") options.config.requestTimeout = seconds;
+      if (name == "--keepalive") options.config.keepAliveIdle = seconds;
+    } else if (name == "--home") {
+      if (!value(options.config.homeDirectory)) return std::nullopt;
+    } else if (name == "--wallpaper") {
+      if (!value(options.wallpaperPath)) return std::nullopt;
+    } else if (name == "--window") {
+      options.window = true;
+    } else if (name == "--loopback-only") {
+      options.config.outboundLoopbackOnly = true;
+    } else {
+      error = "unknown option '" + name + "'";
+      return std::nullopt;
+    }
+  }
+  if (options.config.outboundLoopbackOnly) {
+    if (!listenChosen) {
+      options.config.listenAddress = htonl(INADDR_LOOPBACK);
+    } else if (!net::isLoopbackAddress(options.config.listenAddress)) {
+      error = "--loopback-only listens on loopback only; --listen names another address";
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+}  // namespace device

@@ -1,0 +1,30 @@
+// The emulator's command line: how the emulated device is set up before the
+// program on it starts. The program itself reads no arguments.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/device_config.h"
+#include "platform/gfx/screen.h"
+
+namespace device {
+
+struct DeviceOptions {
+  ScreenMode screen;
+  DeviceConfig config;
+  std::string wallpaperPath;  // empty: the built-in desktop
+  bool window = false;        // show the screen in a desktop window
+};
+
+// Parses the arguments after the program name. On failure returns nothing
+// and sets `error` to a one-line reason.
+std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& arguments, std::string& error);
+
+std::string deviceOptionsUsage();
+
+// $XDG_DATA_HOME/lumivue-device, or ~/.local/share/lumivue-device.
+std::string defaultHomeDirectory();
+
+}  // namespace device

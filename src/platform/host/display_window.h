@@ -1,0 +1,56 @@
+// The device's screen in a window on the host desktop, with the host's mouse
+// as the stylus and its keyboard as the device's keys.
+//
+// The window lives on a thread of its own that makes every SDL call, so SDL
+// sees one thread only and the device's threads never wait on the desktop.
+// It redraws when the screen's generation moves on, looking about 60 times a
+// second.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/host/display_window_frame.h"
+
+union SDL_Event;
+
+namespace device {
+
+struct DisplayWindowShared;
+
+class DisplayWindow {
+ public:
+  // Opens the window titled "LumivueServer device", showing the whole screen
+  // with each device pixel `scale` window pixels wide (at least 1). Returns
+  // nothing, having said why on standard error, when there is no display to
+  // open it on or another device window is open.
+  static std::unique_ptr<DisplayWindow> open(int scale = 2);
+
+  // Closes the window and waits for its thread.
+  ~DisplayWindow();
+  DisplayWindow(const DisplayWindow&) = delete;
+  DisplayWindow& operator=(const DisplayWindow&) = delete;
+
+  // Brings the window to the front, restored if it was minimised.
+  void raise();
+
+  // `handler` runs on the window's thread each time the user asks to close
+  // the window; the window stays open until destroyed, which the handler
+  // must leave to another thread.
+  void onClose(std::function<void()> handler);
+
+  // For tests: the picture last drawn, at the device's resolution.
+  ArgbFrame snapshot() const;
+  // For tests: `event` is queued on the window's thread as if the desktop had
+  // sent it.
+  void postEvent(const SDL_Event& event);
+
+ private:
+  DisplayWindow();
+
+  std::unique_ptr<DisplayWindowShared> m_shared;
+  std::thread m_thread;
+};
+
+}  // namespace device

@@ -1,0 +1,246 @@
+#include "platform/host/display_window_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "platform/host/display_window_geometry.h"
+#include "platform/host/display_window_input.h"
+
+namespace device {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kFramePeriod{16};  // about 60 looks at the screen a second
+constexpr std::int64_t kLargestWindow = 16384;         // SDL refuses windows larger than this
+
+struct SdlDestroy {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+  void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+template <typename T>
+using SdlPtr = std::unique_ptr<T, SdlDestroy>;
+
+// SDL's video from SDL_Init to SDL_Quit, which also frees what SDL keeps
+// for itself, whether or not the start succeeded.
+class SdlVideo {
+ public:
+  SdlVideo() {
+    // The program takes its own stop signals, and a server left running
+    // should not keep the host's screensaver away.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    m_started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  }
+  ~SdlVideo() { SDL_Quit(); }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+
+  bool started() const { return m_started; }
+
+  // When no display answers, SDL falls back to drivers that draw into memory
+  // only. Those count only when asked for by name, as tests do.
+  bool drawsNowhere() const {
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string_view driver = current ? current : "";
+    if (driver != "offscreen" && driver != "dummy") return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string_view names = asked ? asked : "";
+    while (!names.empty()) {
+      const std::size_t comma = std::min(names.find(','), names.size());
+      if (names.substr(0, comma) == driver) return false;
+      names.remove_prefix(std::min(comma + 1, names.size()));
+    }
+    return true;
+  }
+
+ private:
+  bool m_started = false;
+};
+
+std::string sdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
+
+class WindowLoop {
+ public:
+  WindowLoop(DisplayWindowShared& shared, int scale) : m_shared(shared), m_scale(scale) {}
+
+  // Empty once the window is up, else why it is not.
+  std::string open();
+  void run();
+
+ private:
+  int windowLength(int screenLength) const {
+    return static_cast<int>(std::min(std::int64_t{screenLength} * m_scale, kLargestWindow));
+  }
+  void dispatch(const SDL_Event& event);
+  void enqueuePosted();
+  void raise();
+  void refresh();
+  void fitTexture();
+  void draw();
+  void notifyClose();
+
+  DisplayWindowShared& m_shared;
+  const int m_scale;
+  SdlVideo m_video;
+  SdlPtr<SDL_Window> m_window;
+  SdlPtr<SDL_Renderer> m_renderer;
+  SdlPtr<SDL_Texture> m_texture;
+  int m_textureWidth = 0;
+  int m_textureHeight = 0;
+  int m_sizedForWidth = 0;  // the screen size the window's size was chosen for
+  int m_sizedForHeight = 0;
+  ArgbFrame m_frame;
+  bool m_haveFrame = false;
+  bool m_needsDraw = true;
+  DisplayWindowInput m_input;
+};
+
+std::string WindowLoop::open() {
+  if (!m_video.started()) return sdlFailure("no display to open it on");
+  if (m_video.drawsNowhere()) return "no display to open it on: no X11 or Wayland display answered";
+  m_sizedForWidth = screen().width();
+  m_sizedForHeight = screen().height();
+  m_window.reset(SDL_CreateWindow("LumivueServer device", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  windowLength(m_sizedForWidth), windowLength(m_sizedForHeight),
+                                  SDL_WINDOW_RESIZABLE));
+  if (!m_window) return sdlFailure("cannot create the window");
+  m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
+  if (!m_renderer) m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!m_renderer) return sdlFailure("cannot draw in the window");
+  // Keys are what the device wants, not composed text from an input method.
+  SDL_StopTextInput();
+  return {};
+}
+
+void WindowLoop::run() {
+  Clock::time_point nextLook = Clock::now();
+  while (!m_shared.stopping.load()) {
+    const auto untilLook = std::chrono::ceil<std::chrono::milliseconds>(nextLook - Clock::now());
+    const auto wait = std::clamp<std::chrono::milliseconds>(untilLook, std::chrono::milliseconds(1), kFramePeriod);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(wait.count())) != 0) {
+      do {
+        dispatch(event);
+      } while (SDL_PollEvent(&event) != 0);
+    }
+    enqueuePosted();
+    if (m_shared.raiseRequested.exchange(false)) raise();
+    if (Clock::now() >= nextLook) {
+      refresh();
+      nextLook = Clock::now() + kFramePeriod;
+    }
+    if (m_needsDraw) draw();
+  }
+}
+
+void WindowLoop::dispatch(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT) {
+    switch (event.window.event) {
+      case SDL_WINDOWEVENT_CLOSE: notifyClose(); break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED: m_needsDraw = true; break;
+      default: break;
+    }
+  }
+  // The pointer maps onto the picture the user sees, so onto the last frame.
+  const int screenWidth = m_haveFrame ? m_frame.width : screen().width();
+  const int screenHeight = m_haveFrame ? m_frame.height : screen().height();
+  int windowWidth = 0;
+  int windowHeight = 0;
+  SDL_GetWindowSize(m_window.get(), &windowWidth, &windowHeight);
+  m_input.handle(event, fitScreen(windowWidth, windowHeight, screenWidth, screenHeight), screenWidth, screenHeight);
+}
+
+void WindowLoop::enqueuePosted() {
+  std::vector<SDL_Event> posted;
+  {
+    std::lock_guard lock(m_shared.mutex);
+    posted.swap(m_shared.posted);
+  }
+  for (SDL_Event& event : posted) SDL_PushEvent(&event);
+}
+
+void WindowLoop::raise() {
+  SDL_ShowWindow(m_window.get());
+  if ((SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(m_window.get());
+  SDL_RaiseWindow(m_window.get());
+}
+
+void WindowLoop::refresh() {
+  Screen& device = screen();
+  if (m_haveFrame && device.generation() == m_frame.generation) return;
+  copyScreenArgb(device, m_frame);
+  m_haveFrame = true;
+  if (m_frame.width != m_textureWidth || m_frame.height != m_textureHeight) fitTexture();
+  if (m_texture) {
+    SDL_UpdateTexture(m_texture.get(), nullptr, m_frame.pixels.data(),
+                      m_frame.width * static_cast<int>(sizeof(std::uint32_t)));
+  }
+  m_needsDraw = true;
+}
+
+// A texture of the screen's new size; when the screen's mode changed, the
+// window takes the new size too.
+void WindowLoop::fitTexture() {
+  m_textureWidth = m_frame.width;
+  m_textureHeight = m_frame.height;
+  m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    m_textureWidth, m_textureHeight));
+  if (!m_texture) {
+    std::cerr << "device window: " << sdlFailure("cannot hold the screen's picture") << "\n";
+    return;
+  }
+  SDL_SetTextureScaleMode(m_texture.get(), SDL_ScaleModeNearest);
+  if (m_frame.width != m_sizedForWidth || m_frame.height != m_sizedForHeight) {
+    m_sizedForWidth = m_frame.width;
+    m_sizedForHeight = m_frame.height;
+    SDL_SetWindowSize(m_window.get(), windowLength(m_sizedForWidth), windowLength(m_sizedForHeight));
+  }
+}
+
+void WindowLoop::draw() {
+  m_needsDraw = false;
+  SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(m_renderer.get());
+  if (m_texture) {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(m_renderer.get(), &outputWidth, &outputHeight);
+    const ViewRect view = fitScreen(outputWidth, outputHeight, m_frame.width, m_frame.height);
+    const SDL_Rect target{view.x, view.y, view.width, view.height};
+    SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, &target);
+  }
+  SDL_RenderPresent(m_renderer.get());
+  if (!m_texture) return;
+  std::lock_guard lock(m_shared.mutex);
+  if (m_shared.shown.pixels.empty() || m_shared.shown.generation != m_frame.generation) m_shared.shown = m_frame;
+}
+
+void WindowLoop::notifyClose() {
+  std::function<void()> handler;
+  {
+    std::lock_guard lock(m_shared.mutex);
+    handler = m_shared.closeHandler;
+  }
+  if (handler) handler();
+}
+
+}  // namespace
+
+void runDisplayWindow(DisplayWindowShared& shared, int scale, std::promise<std::string>& started) {
+  WindowLoop loop(shared, scale);
+  std::string failure = loop.open();
+  const bool opened = failure.empty();
+  started.set_value(std::move(failure));
+  if (opened) loop.run();
+}
+
+}  // namespace device

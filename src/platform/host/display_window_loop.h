@@ -1,0 +1,32 @@
+// The device window's thread: the SDL window, its events and its drawing.
+#pragma once
+
+#include <SDL_events.h>
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/host/display_window_frame.h"
+
+namespace device {
+
+// What the window's thread and the window's owner both touch.
+struct DisplayWindowShared {
+  std::atomic<bool> stopping{false};
+  std::atomic<bool> raiseRequested{false};
+  std::mutex mutex;  // guards the members below
+  std::function<void()> closeHandler;
+  std::vector<SDL_Event> posted;  // waiting to enter SDL's queue
+  ArgbFrame shown;
+};
+
+// Opens the window and reports through `started`: empty once it is up, else
+// why it could not open. Then handles events and draws until
+// `shared.stopping`, and closes SDL again before returning.
+void runDisplayWindow(DisplayWindowShared& shared, int scale, std::promise<std::string>& started);
+
+}  // namespace device

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/host/device_options.h"
+
+namespace {
+
+TEST(DeviceOptionsTest, DefaultsAndEveryOption) {
+  std::string error;
+  auto defaults = device::parseDeviceOptions({}, error);
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->config.listenPort, 1024);
+  EXPECT_EQ(defaults->screen.width, 240);
+  EXPECT_EQ(defaults->screen.height, 320);
+  EXPECT_EQ(defaults->screen.bitsPerPixel, 16);
+  EXPECT_FALSE(defaults->config.homeDirectory.empty());
+
+  auto set = device::parseDeviceOptions({"--screen", "480x640x32", "--port", "5900", "--home", "/tmp/h", "--wallpaper",
+                                         "w.png", "--window", "--loopback-only"},
+                                        error);
+  ASSERT_TRUE(set) << error;
+  EXPECT_EQ(set->screen.width, 480);
+  EXPECT_EQ(set->screen.bitsPerPixel, 32);
+  EXPECT_EQ(set->config.listenPort, 5900);
+  EXPECT_EQ(set->config.homeDirectory, "/tmp/h");
+  EXPECT_EQ(set->wallpaperPath, "w.png");
+  EXPECT_TRUE(set->window);
+  EXPECT_TRUE(set->config.outboundLoopbackOnly);
+}
+
+TEST(DeviceOptionsTest, WhereTheDeviceListens) {
+  constexpr std::uint32_t kLoopback = 0x0100007Fu;  // 127.0.0.1, network byte order
+  struct Case {
+    std::vector<std::string> arguments;
+    std::uint32_t address;
+  };
+  const Case cases[] = {
+      {{}, 0},
+      {{"--listen", "0.0.0.0"}, 0},
+      {{"--listen", "192.168.7.9"}, 0x0907A8C0u},
+      {{"--loopback-only"}, kLoopback},
+      {{"--loopback-only", "--listen", "127.0.0.1"}, kLoopback},
+      {{"--listen", "127.0.0.5", "--loopback-only"}, 0x0500007Fu},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto options = device::parseDeviceOptions(c.arguments, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->config.listenAddress, c.address) << ::testing::PrintToString(c.arguments);
+  }
+}
+
+TEST(DeviceOptionsTest, ConnectionLimitsDefaultToTrustedServersValuesAndCanBeSet) {
+  std::string error;
+  auto defaults = device::parseDeviceOptions({}, error);
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->config.sendTimeout, std::chrono::seconds(20));
+  EXPECT_EQ(defaults->config.requestTimeout, std::chrono::seconds(30));
+  EXPECT_EQ(defaults->config.keepAliveIdle, std::chrono::seconds(60));
+
+  auto set = device::parseDeviceOptions({"--send-timeout", "3", "--request-timeout", "4", "--keepalive", "5"}, error);
+  ASSERT_TRUE(set) << error;
+  EXPECT_EQ(set->config.sendTimeout, std::chrono::seconds(3));
+  EXPECT_EQ(set->config.requestTimeout, std::chrono::seconds(4));
+  EXPECT_EQ(set->config.keepAliveIdle, std::chrono::seconds(5));
+}
+
+TEST(DeviceOptionsTest, BadArgumentsAreRefusedWithAReason) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--port"}, {"--port", "65536"}, {"--port", "12x"}, {"--port", "-1"},
+      {"--screen", "240x320"}, {"--screen", "240x320x12"}, {"--frobnicate"},
+      {"--port", "0"},  // the chosen port could be told to nobody
+      {"--listen", "localhost"}, {"--listen", "10.1.2"}, {"--listen"},
+      {"--loopback-only", "--listen", "0.0.0.0"}, {"--listen", "10.0.0.1", "--loopback-only"},
+      {"--send-timeout", "0"}, {"--request-timeout", "-3"}, {"--keepalive", "1.5"}, {"--keepalive", "86401"},
+  };
+  for (const auto& arguments : bad) {
+    std::string error;
+    EXPECT_FALSE(device::parseDeviceOptions(arguments, error)) << arguments[0];
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace

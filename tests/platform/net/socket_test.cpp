@@ -1,0 +1,117 @@
+// The device's TCP socket on loopback: limits on sends and on reads that a
+// peer could otherwise stretch for ever, keep-alive, and the listen address.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/net/socket.h"
+
+namespace device::net {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint32_t kLoopback = 0x0100007Fu;  // 127.0.0.1, network byte order
+
+// A connected pair over loopback: `near` is the device's end.
+struct Connection {
+  Socket near;
+  Socket far;
+};
+
+Connection Connect() {
+  Socket listener = Socket::tcp();
+  EXPECT_TRUE(listener.bind(kLoopback, 0));
+  EXPECT_TRUE(listener.listen(1));
+  Connection c;
+  c.far = Socket::tcp();
+  EXPECT_TRUE(c.far.connect(kLoopback, htons(listener.localPort())));
+  c.near = listener.accept();
+  EXPECT_TRUE(c.near.valid());
+  return c;
+}
+
+int IntOption(const Socket& socket, int level, int name) {
+  int value = -1;
+  socklen_t length = sizeof value;
+  EXPECT_EQ(::getsockopt(socket.descriptor(), level, name, &value, &length), 0);
+  return value;
+}
+
+TEST(SocketTest, ASendThatThePeerDoesNotTakeGivesUpAfterTheTimeout) {
+  Connection c = Connect();
+  c.near.setSendTimeout(200ms);
+  // Far more than any socket buffer holds, and nobody reads.
+  const std::vector<std::uint8_t> lots(64u << 20, 0x5A);
+  EXPECT_FALSE(c.near.sendAll(lots.data(), lots.size()));
+}
+
+TEST(SocketTest, ASendThatKeepsProgressingIsNotCutOff) {
+  Connection c = Connect();
+  c.near.setSendTimeout(5s);
+  const std::vector<std::uint8_t> lots(16u << 20, 0xA5);
+  std::vector<std::uint8_t> got(lots.size());
+  std::thread reader([&] { EXPECT_TRUE(c.far.receiveAll(got.data(), got.size())); });
+  EXPECT_TRUE(c.near.sendAll(lots.data(), lots.size()));
+  reader.join();
+  EXPECT_EQ(got, lots);
+}
+
+TEST(SocketTest, ReadingByADeadlineTakesWhatCameInTimeAndGivesUpOnTheRest) {
+  Connection c = Connect();
+  const std::uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
+  ASSERT_TRUE(c.far.sendAll(bytes, sizeof bytes));
+
+  std::uint8_t whole[4] = {};
+  EXPECT_TRUE(c.near.receiveAllBy(whole, sizeof whole, std::chrono::steady_clock::now() + 10s));
+  EXPECT_EQ(whole[3], 4);
+  // Two bytes are there, the other two never come.
+  std::uint8_t partial[4] = {};
+  EXPECT_FALSE(c.near.receiveAllBy(partial, sizeof partial, std::chrono::steady_clock::now() + 200ms));
+  // A deadline already past reads nothing at all.
+  EXPECT_FALSE(c.near.receiveAllBy(partial, 1, std::chrono::steady_clock::now() - 1ms));
+}
+
+TEST(SocketTest, KeepAliveProbesAreSwitchedOnWithTheirTimes) {
+  Connection c = Connect();
+  EXPECT_EQ(IntOption(c.near, SOL_SOCKET, SO_KEEPALIVE), 0);
+  ASSERT_TRUE(c.near.setKeepAlive(60s, 10s, 6));
+  EXPECT_EQ(IntOption(c.near, SOL_SOCKET, SO_KEEPALIVE), 1);
+  EXPECT_EQ(IntOption(c.near, IPPROTO_TCP, TCP_KEEPIDLE), 60);
+  EXPECT_EQ(IntOption(c.near, IPPROTO_TCP, TCP_KEEPINTVL), 10);
+  EXPECT_EQ(IntOption(c.near, IPPROTO_TCP, TCP_KEEPCNT), 6);
+}
+
+TEST(SocketTest, AListenerBoundToLoopbackIsNotReachedOnAnotherLocalAddress) {
+  Socket listener = Socket::tcp();
+  ASSERT_TRUE(listener.bind(kLoopback, 0));
+  ASSERT_TRUE(listener.listen(1));
+  const std::uint16_t port = htons(listener.localPort());
+
+  // Another address of this machine: one of its interfaces, or else another
+  // loopback address, which a socket bound to 127.0.0.1 does not take either.
+  std::uint32_t other = 0x0200007Fu;  // 127.0.0.2
+  ifaddrs* interfaces = nullptr;
+  ASSERT_EQ(::getifaddrs(&interfaces), 0);
+  for (const ifaddrs* i = interfaces; i != nullptr; i = i->ifa_next) {
+    if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET) continue;
+    const std::uint32_t address = reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr;
+    if ((ntohl(address) >> 24) != 127) other = address;
+  }
+  ::freeifaddrs(interfaces);
+  Socket elsewhere = Socket::tcp();
+  EXPECT_FALSE(elsewhere.connect(other, port));
+  Socket here = Socket::tcp();
+  EXPECT_TRUE(here.connect(kLoopback, port));
+}
+
+}  // namespace
+}  // namespace device::net

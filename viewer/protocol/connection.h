@@ -1,0 +1,68 @@
+// One conversation with a device: strict request and reply over a connected
+// TCP socket. Every reply is checked against what the protocol allows before
+// it is believed; after any error the connection is no longer used, because
+// the two sides may disagree about where the next reply begins.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "viewer/protocol/frame_limits.h"
+#include "viewer/protocol/frame_request.h"
+#include "viewer/protocol/host_port.h"
+#include "viewer/protocol/input_event.h"
+#include "viewer/protocol/screen_info.h"
+#include "viewer/protocol/socket.h"
+
+namespace lumivue::client {
+
+struct ConnectionOptions {
+  // Longest wait for the device: for the connection to be made, and for each
+  // further piece of a reply. kNoTimeout waits without limit.
+  std::chrono::milliseconds replyTimeout{10000};
+  // A frame reply announcing more bytes than this is refused unread.
+  std::uint32_t maxFrameReply = kMaxFrameBytes;
+};
+
+class Connection {
+ public:
+  // Connects to a device at host:port (IPv4). Throws ClientError.
+  static Connection open(const HostPort& target, const ConnectionOptions& options = {});
+
+  // Wraps an already connected socket, such as one a Listener accepted when
+  // the device connects out to the viewer.
+  explicit Connection(Socket socket, const ConnectionOptions& options = {});
+
+  // "A": the screen's size and depth.
+  ScreenInfo screenInfo();
+
+  // "B": the reply payload as received, possibly empty; FrameState gives it a
+  // meaning, since only the request tells whole frame, difference and tokens apart.
+  std::vector<std::uint8_t> requestFrame(const FrameRequest& request);
+
+  // "C": one input event; the device acknowledges every event the same way.
+  void sendInput(const InputEvent& event);
+
+  void setReplyTimeout(std::chrono::milliseconds timeout) { options_.replyTimeout = timeout; }
+  const ConnectionOptions& options() const { return options_; }
+
+  // False after an error: the conversation cannot be trusted to be in step.
+  bool usable() const { return usable_; }
+
+  // Safe to call from another thread while a request is under way: ends the
+  // connection so that the request fails at once (ErrorKind::Broken) instead
+  // of waiting out the time-out.
+  void interrupt() noexcept { socket_.shutdownBoth(); }
+
+ private:
+  template <typename Exchange>
+  auto guarded(const char* what, Exchange exchange);
+  std::uint32_t receiveLe32();
+
+  Socket socket_;
+  ConnectionOptions options_;
+  bool usable_ = true;
+};
+
+}  // namespace lumivue::client
