@@ -123,13 +123,14 @@ TEST(DisplayWindowKeysTest, GivesTheDeviceKeyOfEachHostKey) {
       {SDLK_ESCAPE, 0x1B},    {SDLK_SPACE, 0x20},      {SDLK_PAGEUP, 0x21},      {SDLK_PAGEDOWN, 0x22},
       {SDLK_END, 0x23},       {SDLK_HOME, 0x24},       {SDLK_LEFT, 0x25},        {SDLK_UP, 0x26},
       {SDLK_RIGHT, 0x27},     {SDLK_DOWN, 0x28},       {SDLK_DELETE, 0x2E},      {SDLK_F1, 0x70},
+      {SDLK_CAPSLOCK, 0x14},  {SDLK_INSERT, 0x2D},
       {SDLK_F5, 0x74},        {SDLK_F12, 0x7B},        {';', 0xBA},              {':', 0xBA},
       {'=', 0xBB},            {'+', 0xBB},             {',', 0xBC},              {'<', 0xBC},
       {'-', 0xBD},            {'_', 0xBD},             {'.', 0xBE},              {'>', 0xBE},
       {'/', 0xBF},            {'?', 0xBF},             {'`', 0xC0},              {'~', 0xC0},
       {'[', 0xDB},            {'{', 0xDB},             {'\\', 0xDC},             {'|', 0xDC},
       {']', 0xDD},            {'}', 0xDD},             {'\'', 0xDE},             {'"', 0xDE},
-      {SDLK_F13, std::nullopt}, {SDLK_LGUI, std::nullopt}, {SDLK_CAPSLOCK, std::nullopt},
+      {SDLK_F13, std::nullopt}, {SDLK_LGUI, std::nullopt},
       {SDLK_KP_5, std::nullopt}, {SDLK_UNKNOWN, std::nullopt}, {'A', std::nullopt},
   };
   for (const Case& c : cases) {
