@@ -1,5 +1,5 @@
 // What a key costs in an edit field holding N characters: the injected key
-// travels the whole road (key down, character, key up), and the screen is
+// travels the whole way (key down, character, key up), and the screen is
 // repainted as the idle message loop would. Each round types a letter and
 // takes it back with backspace, so the text keeps its length; "per_key" is
 // the time of one of those keys.

@@ -2,7 +2,7 @@
 """Writes the hand-made seeds of both fuzz targets into corpus/<target>/.
 
 Each seed is a short, valid conversation that reaches one part of the code,
-so the fuzzer starts from every command, depth and road instead of having to
+so the fuzzer starts from every command, depth and kind of input event instead of having to
 find them by chance. Run it from anywhere; it rewrites only the seed-* files.
 """
 import pathlib
@@ -11,7 +11,7 @@ import struct
 HERE = pathlib.Path(__file__).resolve().parent
 DEPTHS = (1, 4, 8, 16, 24, 32)
 
-# Input event codes of the four roads the device offers.
+# Input event codes of the four kinds the device takes.
 KEY_CODES = (0x0100, 0x0101, 0x0104, 0x0105)
 POINTER_CODES = (0x0200, 0x0201, 0x0202, 0x0203, 0x040A, 0x040B)
 CHARACTER_CODE = 0x0286

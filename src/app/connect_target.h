@@ -1,4 +1,4 @@
-// The text the outbound road connects to, made from the chooser's choice.
+// The text the outbound connection is made to, made from the chooser's choice.
 #pragma once
 
 #include "platform/afx/afx_string.h"

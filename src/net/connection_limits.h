@@ -1,4 +1,4 @@
-// What every served connection gets, whichever road it came by: limits that
+// What every served connection gets, however it was made: limits that
 // keep one stuck or vanished peer from holding the device.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The text Connect hands to the outbound road: the port rule, and targets
+// The text Connect hands to the outbound connection: the port rule, and targets
 // that do not fit refused with the buffer untouched.
 #include <gtest/gtest.h>
 

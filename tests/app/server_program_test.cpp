@@ -1,6 +1,6 @@
 // lumivue-server as a process of its own, worked only through the wire as
 // a viewer would: the three dialogs, an entry added with keys and the
-// character road, the outbound road to a listening viewer and back, and the
+// character events, connecting out to a listening viewer and back, and the
 // single-instance rule.
 #include <gtest/gtest.h>
 

@@ -33,7 +33,7 @@ class WireViewer {
   void Key(std::uint8_t virtualKey, bool shifted = false);
   // Printable ASCII on the keyboard's keys.
   void TypeKeys(std::string_view text);
-  // One character through the clipboard road, as typed on a desktop keyboard
+  // One character through the clipboard, as typed on a desktop keyboard
   // that the device has no key for.
   void TypeCharacter(char16_t character);
 

@@ -263,7 +263,7 @@ TEST_F(CaptureTest, NoFrameLongerThanAnIntCanCount) {
   EXPECT_EQ(allocations, 0);
 }
 
-// Failing each allocation of a capture in turn: every road out gives back
+// Failing each allocation of a capture in turn: every way out gives back
 // what it took (the sanitizer build also checks for leaks).
 TEST_F(CaptureTest, EachFailedAllocationYieldsNullAndLeaksNothing) {
   struct Case {

@@ -56,7 +56,7 @@ class InjectInputTest : public ::testing::Test {
   std::vector<Recorded> m_events;
 };
 
-struct RoadCase {
+struct EventCase {
   const char* name;
   std::uint32_t code;
   std::uint32_t wParam;
@@ -64,8 +64,8 @@ struct RoadCase {
   int pauseAfter;  // index of the event after which 100 ms pass, or -1
 };
 
-TEST_F(InjectInputTest, KeyAndPointerRoadsProduceTheirEventsInOrder) {
-  const RoadCase cases[] = {
+TEST_F(InjectInputTest, KeyAndPointerEventsArriveInOrder) {
+  const EventCase cases[] = {
       {"key down ignores bits 8-31", WM_KEYDOWN, 0x141, {Key(0x41, 0)}, -1},
       {"key up", WM_KEYUP, 0x141, {Key(0x41, 2)}, -1},
       {"system key down", WM_SYSKEYDOWN, 0x12, {Key(0x12, 0)}, -1},
@@ -82,7 +82,7 @@ TEST_F(InjectInputTest, KeyAndPointerRoadsProduceTheirEventsInOrder) {
       {"code 0 does nothing", 0, 0, {}, -1},
       {"right button does nothing", 0x204, 0, {}, -1},
   };
-  for (const RoadCase& c : cases) {
+  for (const EventCase& c : cases) {
     SCOPED_TRACE(c.name);
     m_events.clear();
     Inject(c.code, c.wParam, 100, 200);
@@ -99,7 +99,7 @@ std::u16string ClipboardText() {
   return text != nullptr ? std::u16string(text) : std::u16string(u"<none>");
 }
 
-TEST_F(InjectInputTest, CharacterRoadPastesThroughTheClipboard) {
+TEST_F(InjectInputTest, CharacterEventPastesThroughTheClipboard) {
   const std::vector<InjectedEvent> paste = {Key(0x11, 0), Key(0x56, 0), Key(0x56, 2), Key(0x11, 2)};
   const struct {
     std::uint32_t wParam;
@@ -126,7 +126,7 @@ TEST_F(InjectInputTest, CharacterZeroDoesNothing) {
   EXPECT_EQ(ClipboardText(), u"A");
 }
 
-TEST_F(InjectInputTest, CharacterRoadGivesUpWhenTheClipboardIsBusy) {
+TEST_F(InjectInputTest, CharacterEventGivesUpWhenTheClipboardIsBusy) {
   std::promise<void> opened;
   std::promise<void> done;
   std::thread holder([&] {
@@ -142,7 +142,7 @@ TEST_F(InjectInputTest, CharacterRoadGivesUpWhenTheClipboardIsBusy) {
   EXPECT_TRUE(m_events.empty());
 }
 
-class WindowRoadTest : public InjectInputTest {
+class WindowEventTest : public InjectInputTest {
  protected:
   void SetUp() override {
     InjectInputTest::SetUp();
@@ -161,7 +161,7 @@ class WindowRoadTest : public InjectInputTest {
   static HWND Place(device::WindowProcedure procedure, RECT rect) {
     device::CreateWindowParams params;
     params.procedure = [procedure](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-      // Creation and activation messages are not part of what the road posts.
+      // Creation and activation messages are not part of what the window event posts.
       if (m == WM_CREATE || m == WM_ACTIVATE || m == WM_DESTROY) return 0;
       return procedure(h, m, w, l);
     };
@@ -183,7 +183,7 @@ class WindowRoadTest : public InjectInputTest {
   std::vector<device::Message> m_posted;
 };
 
-TEST_F(WindowRoadTest, MessagesGoToTheWindowUnderThePointInClientCoordinates) {
+TEST_F(WindowEventTest, MessagesGoToTheWindowUnderThePointInClientCoordinates) {
   Inject(INPUT_WND_CLICK, 7, 150, 60);
   EXPECT_EQ(Drain(), (std::vector<device::Message>{{m_right, WM_LBUTTONDOWN, 7, At(30, 30)}, {m_right, WM_LBUTTONUP, 7, At(30, 30)}}));
   EXPECT_EQ(device::foregroundWindow(), m_right);
@@ -196,7 +196,7 @@ TEST_F(WindowRoadTest, MessagesGoToTheWindowUnderThePointInClientCoordinates) {
   EXPECT_TRUE(Drain().empty());
 }
 
-TEST_F(WindowRoadTest, DoubleClickPausesBeforeTheSecondPress) {
+TEST_F(WindowEventTest, DoubleClickPausesBeforeTheSecondPress) {
   // Injected from a worker, as the command loop does, while this thread takes
   // each message as soon as it is posted and notes when.
   m_posted.clear();
@@ -220,7 +220,7 @@ TEST_F(WindowRoadTest, DoubleClickPausesBeforeTheSecondPress) {
   EXPECT_GE(arrivals[2] - arrivals[1], std::chrono::milliseconds(95));
 }
 
-TEST_F(WindowRoadTest, DragPressesInOneWindowAndMovesInAnother) {
+TEST_F(WindowEventTest, DragPressesInOneWindowAndMovesInAnother) {
   Inject(INPUT_WND_DRAG, 0, 200, 100, 10, 50);
   EXPECT_EQ(Drain(), (std::vector<device::Message>{{m_left, WM_LBUTTONDOWN, 0, At(10, 20)}, {m_right, WM_MOUSEMOVE, 0, At(80, 70)}}));
   EXPECT_EQ(device::foregroundWindow(), m_left);

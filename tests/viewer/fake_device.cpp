@@ -79,7 +79,8 @@ FakeDevice::FakeDevice(Script script) : script_(std::move(script)) {
   thread_ = std::thread([this] { run(); });
 }
 
-FakeDevice::FakeDevice(Script script, ConnectOut road) : script_(std::move(script)), port_(road.viewerPort) {
+FakeDevice::FakeDevice(Script script, ConnectOut target)
+    : script_(std::move(script)), port_(target.viewerPort) {
   thread_ = std::thread([this] { connectOut(); });
 }
 

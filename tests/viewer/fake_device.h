@@ -1,6 +1,6 @@
 // A stand-in for the device on 127.0.0.1: it listens on a free port and
 // accepts one viewer, or connects out to a listening viewer as the device's
-// "connect to listening client" road does, and plays a script against it on
+// "connect to listening client" mode does, and plays a script against it on
 // its own thread. Every wait is bounded, so a test that goes wrong ends
 // instead of hanging.
 #pragma once
@@ -46,7 +46,7 @@ class FakeDevice {
   struct ConnectOut {
     std::uint16_t viewerPort;
   };
-  FakeDevice(Script script, ConnectOut road);
+  FakeDevice(Script script, ConnectOut target);
 
   ~FakeDevice();
   FakeDevice(const FakeDevice&) = delete;

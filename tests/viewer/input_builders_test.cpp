@@ -43,7 +43,7 @@ TEST(InputBuilders, KeyAndPointerEvents) {
 
 // UTF-8 bytes, the first in bits 8-15 and the second in bits 0-7; a character
 // of one byte ends with the zero byte that ends the device's string.
-TEST(InputBuilders, CharacterRoadCarriesUtf8Bytes) {
+TEST(InputBuilders, CharacterEventCarriesUtf8Bytes) {
   struct Case {
     char32_t character;
     std::uint32_t wParam;
@@ -66,7 +66,7 @@ TEST(InputBuilders, CharactersThatCannotTravel) {
   }
 }
 
-TEST(InputBuilders, TypingPicksTheRoad) {
+TEST(InputBuilders, TypingPicksTheEvent) {
   expectEvents(eventsToType(U'a'), keys({{'A', true}, {'A', false}}), U'a');
   expectEvents(eventsToType(U'Z'), keys({{VK_SHIFT, true}, {'Z', true}, {'Z', false}, {VK_SHIFT, false}}), U'Z');
   expectEvents(eventsToType(U'7'), keys({{'7', true}, {'7', false}}), U'7');

@@ -134,9 +134,9 @@ TEST_F(InputTranslatorTest, KeysGoAsVirtualKeys) {
           keyed(client::WM_KEYUP, client::VK_OEM_2)});
 }
 
-// Text a key did not type on the device goes by the character road: a key
+// Text a key did not type on the device goes as a character event: a key
 // with no code of its own, an AltGr combination, a character no US key has.
-TEST_F(InputTranslatorTest, OtherTextGoesByTheCharacterRoad) {
+TEST_F(InputTranslatorTest, OtherTextGoesAsCharacterEvents) {
   const std::uint32_t e = client::characterEvent(0xE9)->wParam;
   const std::uint32_t at = client::characterEvent(U'@')->wParam;
   const std::uint32_t one = client::characterEvent(U'1')->wParam;

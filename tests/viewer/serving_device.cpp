@@ -40,9 +40,9 @@ Bytes screenInfoReply() {
 ServingDevice::ServingDevice(ServingOptions options)
     : options_(options), device_(std::make_unique<FakeDevice>([this](FakeDevice::Peer& peer) { serve(peer); })) {}
 
-ServingDevice::ServingDevice(FakeDevice::ConnectOut road, ServingOptions options)
+ServingDevice::ServingDevice(FakeDevice::ConnectOut target, ServingOptions options)
     : options_(options),
-      device_(std::make_unique<FakeDevice>([this](FakeDevice::Peer& peer) { serve(peer); }, road)) {}
+      device_(std::make_unique<FakeDevice>([this](FakeDevice::Peer& peer) { serve(peer); }, target)) {}
 
 std::vector<std::uint8_t> ServingDevice::commands() const {
   const std::lock_guard lock(mutex_);

@@ -28,7 +28,7 @@ struct ServingOptions {
 class ServingDevice {
  public:
   explicit ServingDevice(ServingOptions options = {});
-  ServingDevice(FakeDevice::ConnectOut road, ServingOptions options = {});
+  ServingDevice(FakeDevice::ConnectOut target, ServingOptions options = {});
 
   std::uint16_t port() const { return device_->port(); }
 

@@ -118,7 +118,7 @@ TEST_F(ViewerSessionTest, ShowsTheDevicesScreen) {
 
 // A click turns into the stylus going down and up at the device pixel under
 // the pointer, in the device's absolute space; a double click ends in a
-// double tap; keys and typed text arrive by their roads.
+// double tap; keys and typed text arrive as their events.
 TEST_F(ViewerSessionTest, MouseAndKeyboardBecomeInputEvents) {
   ServingDevice device;
   auto session = open(connectTo(device));

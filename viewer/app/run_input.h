@@ -13,7 +13,7 @@ void runTap(const TapCommand& command);
 void runKey(const KeyCommand& command);
 
 // Each character by its key on the device's US keyboard, or else by the
-// character road.
+// character event.
 void runType(const TypeCommand& command);
 
 }  // namespace lumivue::viewer

@@ -1,4 +1,4 @@
-// The viewer's side of the device's "connect out" road: the viewer listens and
+// The viewer's side of the device's "connect out" mode: the viewer listens and
 // the device connects to it, after which the conversation is the same.
 #pragma once
 

@@ -1,5 +1,5 @@
 // UTF-8, the text of the command line and of the desktop's typed text, and
-// the device's code page for the character road.
+// the device's code page for character events.
 #pragma once
 
 #include <optional>

@@ -71,7 +71,7 @@ void InputTranslator::key(const SDL_KeyboardEvent& event, TranslatedInput& out) 
   const auto virtualKey = virtualKeyFor(event.keysym.sym);
   if (event.type == SDL_KEYDOWN) {
     // With AltGr the key types another character than its own: that one
-    // goes by the character road instead.
+    // goes as a character event instead.
     textFromKey_ = virtualKey.has_value() && (event.keysym.mod & KMOD_MODE) == 0;
     if (!textFromKey_) return;
     keysDown_.set(*virtualKey);

@@ -6,7 +6,7 @@
 // double tap. Keys with a virtual-key code go as presses and releases; typed
 // text that such a key did not already type on the device's US keyboard
 // (other layouts' characters, accents, AltGr combinations, composed text)
-// goes through the character road.
+// goes as a character event.
 #pragma once
 
 #include <SDL_events.h>
@@ -31,7 +31,7 @@ struct PointerMapping {
 
 struct TranslatedInput {
   std::vector<client::InputEvent> events;
-  std::u32string unsendable;  // typed characters that no road can carry
+  std::u32string unsendable;  // typed characters that no event can carry
 };
 
 class InputTranslator {

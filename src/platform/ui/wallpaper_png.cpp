@@ -34,7 +34,7 @@ bool looksLikePng(const std::string& path, std::string& why) {
   return true;
 }
 
-// Frees the decoder's state on every road out.
+// Frees the decoder's state on every way out.
 class PngReader {
  public:
   PngReader() {
