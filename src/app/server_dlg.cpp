@@ -9,15 +9,9 @@
 #include "clients/client_entry.h"
 #include "clients/client_store.h"
 #include "clients/dlg_clients.h"
-#include "net/outbound_thread.h"
 #include "net/server_thread.h"
-#include "net/worker_state.h"
 #include "platform/afx/afx_data_exchange.h"
 #include "platform/afx/afx_paint_dc.h"
-#include "platform/dialogs/dialog_template.h"
-#include "platform/dialogs/message_box.h"
-#include "platform/ui/window_system.h"
-#include "platform/controls/control_messages.h"
 #include "res/resource_ids.h"
 
 namespace {
@@ -59,13 +53,14 @@ BEGIN_MESSAGE_MAP(CServerDlg, CDialog)
 END_MESSAGE_MAP()
 
 CServerDlg::CServerDlg(CWnd* pParent)
-    : CDialog(IDD_SERVER_DIALOG, pParent), m_hIcon(device::loadIcon(IDI_APP_ICON)) {}
+    : CDialog(IDD_SERVER_DIALOG, pParent), m_hIcon(AfxGetApp()->LoadIcon(IDI_APP_ICON)) {}
 
 CServerDlg::~CServerDlg() { ClearClients(); }
 
 void CServerDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   DDX_Control(pDX, IDC_SERVER_CLIENTS, m_cbClients);
+  DDX_Control(pDX, IDC_SERVER_CONNECT, m_btnConnect);
 }
 
 BOOL CServerDlg::OnInitDialog() {
@@ -100,7 +95,7 @@ LRESULT CServerDlg::OnWorkerState(WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
-void CServerDlg::EnableConnectButton(bool enable) { device::enableWindow(GetDlgItem(IDC_SERVER_CONNECT), enable); }
+void CServerDlg::EnableConnectButton(bool enable) { m_btnConnect.EnableWindow(enable ? TRUE : FALSE); }
 
 void CServerDlg::OnClientChanged() { UpdateConnectButton(); }
 
@@ -137,7 +132,7 @@ void CServerDlg::OnConnect() {
   // The road counts as taken from here, so that no chooser change can enable
   // Connect again before the thread's first step.
   g_bOutboundActive = 1;
-  m_hOutboundThread = StartWorker(OutboundThread, g_szTarget);
+  m_hOutboundThread = StartWorker(OutboundThread, &m_outboundRequest);
   if (!m_hOutboundThread) {
     // Never leave the device without a listener and without a word.
     g_bOutboundActive = 0;
@@ -157,7 +152,7 @@ void CServerDlg::OnClients() {
 // A failed save keeps the stored list whole; the chooser shows it again after
 // this, so the user must hear that the changes are gone.
 void CServerDlg::SaveClients() {
-  if (!SaveClientList(m_clients)) device::dialogs::messageBox(m_hWnd, kListNotSaved, kErrorCaption, MB_OK);
+  if (!SaveClientList(m_clients)) MessageBox(kListNotSaved, kErrorCaption, MB_OK);
 }
 
 void CServerDlg::LoadClients() {

@@ -5,10 +5,13 @@
 
 #include <memory>
 
+#include "app/main_dialog_reporter.h"
+#include "net/outbound_thread.h"
+#include "net/worker_state.h"
 #include "platform/afx/afx_controls.h"
 #include "platform/afx/afx_dialog.h"
 #include "platform/afx/afx_ptr_list.h"
-#include "platform/ui/resources.h"
+#include "platform/afx/afx_win_app.h"
 #include "platform/core/thread.h"
 
 class CServerDlg : public CDialog {
@@ -39,8 +42,13 @@ class CServerDlg : public CDialog {
   void StopOutboundThread();
 
   HICON m_hIcon;
+  // The outbound thread's; m_hOutboundThread, declared below them, ends the
+  // thread before they go.
+  CMainDialogReporter m_reporter{*this};
+  OutboundRequest m_outboundRequest{g_szTarget, &m_reporter};
   std::unique_ptr<device::Thread> m_hServerThread;
   std::unique_ptr<device::Thread> m_hOutboundThread;
   CPtrList m_clients;
   CComboBox m_cbClients;
+  CButton m_btnConnect;
 };

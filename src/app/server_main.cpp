@@ -19,7 +19,7 @@
 #include "platform/controls/control_classes.h"
 #include "platform/ui/desktop.h"
 #include "platform/host/device_options.h"
-#include "platform/dialogs/dialog_resources.h"
+#include "platform/ui/dialog_resources.h"
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/host/display_window.h"
 #include "platform/ui/message_queue.h"
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   device::installResources(&ProgramResources());
-  device::dialogs::installDialogResources(ProgramDialogs());
+  device::installDialogResources(ProgramDialogs());
   device::startWindowSystem();
   device::controls::registerControlClasses();
 

@@ -8,12 +8,9 @@
 #include "net/command_loop.h"
 #include "net/connection_limits.h"
 #include "net/worker_state.h"
-#include "platform/dialogs/dialog_template.h"
-#include "platform/dialogs/message_box.h"
 #include "platform/net/host_address.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources.h"
-#include "platform/ui/window_system.h"
 #include "res/resource_ids.h"
 
 namespace {
@@ -35,7 +32,7 @@ void Report(LPARAM state) { device::postMessage(g_hWndMain.load(), WM_WORKER_STA
 
 }  // namespace
 
-device::net::Socket ConnectToClient(const char* target) {
+device::net::Socket ConnectToClient(const char* target, OutboundReporter& reporter) {
   // As large as the target itself, so that a long host keeps its port.
   char working[TARGET_TEXT_BYTES];
   std::strncpy(working, target, sizeof working - 1);
@@ -52,27 +49,27 @@ device::net::Socket ConnectToClient(const char* target) {
   if (!HostAddress(working, address)) return {};
   if (!socket.connect(address, htons(port))) return {};
   if (!socket.setNoDelay()) {
-    device::dialogs::messageBox(nullptr, u"setsockopt failed", u"Error", MB_OK);
+    reporter.SocketOptionFailed();
     return {};
   }
   return socket;
 }
 
 std::uint32_t OutboundThread(void* parameter) {
+  const auto& request = *static_cast<const OutboundRequest*>(parameter);
   g_bOutboundActive = 1;
   {
-    device::net::Socket viewer = ConnectToClient(static_cast<const char*>(parameter));
+    device::net::Socket viewer = ConnectToClient(request.target, *request.reporter);
     if (viewer.valid()) {
       char16_t text[STATUS_TEXT_CHARS];
       device::loadString(IDS_OUTBOUND_CONNECTED, text, STATUS_TEXT_CHARS);
       g_szStatus.Set(text);
       Report(OUTBOUND_CONNECTED);
       ApplyConnectionLimits(viewer);
-      const HWND main = g_hWndMain.load();
-      device::showWindow(main, device::SW_HIDE);
+      request.reporter->ServingStarted();
       while (ServeCommand(viewer) != 0) {
       }
-      device::showWindow(main, device::SW_SHOW);
+      request.reporter->ServingEnded();
     }
   }
   g_szStatus.Clear();

@@ -1,16 +1,25 @@
-// The outbound road: the device connects to a viewer that listens, serves it
-// like the listening worker does, and hides the main window meanwhile.
+// The outbound road: the device connects to a viewer that listens and serves
+// it like the listening worker does, telling its reporter what a person is to
+// see meanwhile.
 #pragma once
 
 #include <cstdint>
 
+#include "net/outbound_reporter.h"
 #include "platform/net/socket.h"
 
-// Connects to `target`, "host:port" in the ANSI code page, and switches off
-// send coalescing. An invalid socket after any failure, with nothing left open.
-device::net::Socket ConnectToClient(const char* target);
+// What the outbound thread is started with; it must outlive the thread.
+struct OutboundRequest {
+  const char* target = nullptr;  // "host:port" in the ANSI code page
+  OutboundReporter* reporter = nullptr;  // never null
+};
 
-// Thread routine; the parameter is the target text (the main dialog passes
-// g_szTarget). Reports OUTBOUND_CONNECTED and OUTBOUND_ENDED to the main
-// window. Returns 0.
+// Connects to `target`, "host:port" in the ANSI code page, and switches off
+// send coalescing. An invalid socket after any failure, with nothing left
+// open; a refused switch is told to `reporter` first.
+device::net::Socket ConnectToClient(const char* target, OutboundReporter& reporter);
+
+// Thread routine; the parameter is an OutboundRequest, whose target the main
+// dialog points at g_szTarget. Reports OUTBOUND_CONNECTED and OUTBOUND_ENDED
+// to the main window. Returns 0.
 std::uint32_t OutboundThread(void* parameter);

@@ -8,8 +8,8 @@
 
 namespace {
 
-using device::dialogs::DialogItem;
-using device::dialogs::DialogTemplate;
+using device::DialogItem;
+using device::DialogTemplate;
 
 // All three are full-screen shell dialogs: WS_POPUP, WS_VISIBLE, WS_CAPTION,
 // WS_SYSMENU and DS_SETFONT, with the caption's OK button and a taskbar entry.
@@ -77,8 +77,8 @@ const DialogTemplate& ClientDialogTemplate() {
   return dialog;
 }
 
-std::span<const device::dialogs::DialogResource> ProgramDialogs() {
-  static const std::array<device::dialogs::DialogResource, 3> table = {{
+std::span<const device::DialogResource> ProgramDialogs() {
+  static const std::array<device::DialogResource, 3> table = {{
       {IDD_SERVER_DIALOG, &ServerDialogTemplate()},
       {IDD_CLIENTS, &ClientsDialogTemplate()},
       {IDD_CLIENT, &ClientDialogTemplate()},

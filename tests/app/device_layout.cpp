@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dialogs/dialog_frame.h"
-#include "platform/dialogs/dialog_resources.h"
+#include "platform/ui/dialog_resources.h"
 #include "platform/dialogs/dialog_units.h"
 #include "res/dialog_templates.h"
 
@@ -12,11 +12,11 @@ namespace app_test {
 namespace dlg = device::dialogs;
 
 RECT ControlRect(unsigned templateId, int controlId) {
-  dlg::installDialogResources(ProgramDialogs());
-  const dlg::DialogTemplate* dialog = dlg::findDialogResource(templateId);
+  device::installDialogResources(ProgramDialogs());
+  const device::DialogTemplate* dialog = device::findDialogResource(templateId);
   EXPECT_NE(dialog, nullptr);
   if (dialog == nullptr) return {};
-  for (const dlg::DialogItem& item : dialog->items) {
+  for (const device::DialogItem& item : dialog->items) {
     if (item.id != controlId) continue;
     const RECT r = dlg::dialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, dlg::systemBaseUnits());
     const POINT origin = dlg::contentOrigin(dlg::FrameKind::shell);

@@ -8,8 +8,9 @@
 #include "platform/controls/control_classes.h"
 #include "platform/ui/desktop.h"
 #include "platform/core/device_config.h"
-#include "platform/dialogs/dialog_resources.h"
-#include "platform/dialogs/dialog_template.h"
+#include "platform/ui/dialog_resources.h"
+#include "platform/dialogs/dialog_codes.h"
+#include "platform/dialogs/modal_dialog.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/registry/registry.h"
@@ -105,7 +106,7 @@ void MainDialogTest::SetUp() {
   device::initScreen({kWidth, kHeight, 16});
   device::paintDesktop();
   device::installResources(&ProgramResources());
-  device::dialogs::installDialogResources(ProgramDialogs());
+  device::installDialogResources(ProgramDialogs());
   device::startWindowSystem();
   device::controls::registerControlClasses();
   g_szStatus.Clear();
@@ -114,6 +115,7 @@ void MainDialogTest::SetUp() {
 }
 
 void MainDialogTest::TearDown() {
+  device::dialogs::setApplicationMainWindow(nullptr);
   device::stopWindowSystem();
   device::registry::closeRegistry();
   g_hWndMain = nullptr;
@@ -145,8 +147,13 @@ std::intptr_t MainDialogTest::Run(const std::function<void(Driver&)>& script) {
   });
   std::intptr_t result = 0;
   {
+    // As the program runs it: the application's main window, which shows the
+    // boxes of the worker threads.
+    CWinApp app;
     CServerDlg dlg;
+    app.m_pMainWnd = &dlg;
     result = dlg.DoModal();
+    app.m_pMainWnd = nullptr;
   }
   driver.join();
   watchdog.join();

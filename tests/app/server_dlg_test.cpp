@@ -18,11 +18,12 @@
 #include "platform/ui/clipboard.h"
 #include "platform/controls/control_messages.h"
 #include "platform/core/device_config.h"
-#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/dialog_codes.h"
 #include "platform/ui/input.h"
 #include "platform/core/memory.h"
 #include "platform/registry/registry.h"
 #include "platform/core/thread.h"
+#include "platform/net/socket.h"
 #include "platform/ui/window_messages.h"
 #include "platform/ui/window_system.h"
 #include "res/resource_ids.h"
@@ -168,11 +169,8 @@ TEST_F(ServerDlgTest, ConnectIsEnabledWhileTheChooserHoldsATextOrASelection) {
 TEST_F(ServerDlgTest, ConnectServesAListeningViewerWithTheDialogHiddenThenListensAgain) {
   std::atomic<bool> hiddenWhileServed{false};
   std::atomic<HWND> dialog{nullptr};
-  test_support::ListeningViewer viewer(20s, [&] {
-    // The device hides its dialog once connected; give it the moment.
-    for (int i = 0; i < 200 && device::isWindowVisible(dialog.load()); ++i) std::this_thread::sleep_for(10ms);
-    hiddenWhileServed = !device::isWindowVisible(dialog.load());
-  });
+  // Runs once the geometry has come: the dialog is hidden before the first reply.
+  test_support::ListeningViewer viewer(20s, [&] { hiddenWhileServed = !device::isWindowVisible(dialog.load()); });
   Run([&](Driver& d) {
     dialog = d.dialog();
     d.WaitUntil("the listener reports", [&] { return StateIs(d, kWaiting); });
@@ -247,6 +245,40 @@ TEST_F(ServerDlgTest, NobodyListeningEndsTheAttemptAndTheListenerComesBack) {
     d.WaitUntil("the listener is back", [&] { return StateIs(d, kWaiting) && d.Enabled(IDC_SERVER_CONNECT); });
     EXPECT_TRUE(d.DialogVisible());
   });
+}
+
+TEST_F(ServerDlgTest, ARefusedSocketOptionIsShownInABoxOverTheDialogThenTheDeviceListensAgain) {
+  test_support::ListeningViewer viewer(20s);
+  std::u16string boxText;
+  bool dialogVisibleBehindBox = false;
+  bool dialogEnabledBehindBox = false;
+  Run([&](Driver& d) {
+    d.WaitUntil("the listener reports", [&] { return StateIs(d, kWaiting); });
+    d.TapControl(IDC_SERVER_CLIENTS);
+    d.Type("127.0.0.1:" + std::to_string(viewer.port()));
+    d.WaitUntil("Connect is enabled", [&] { return d.Enabled(IDC_SERVER_CONNECT); });
+    device::net::ScopedNoDelayFailure refuse;
+    d.TapControl(IDC_SERVER_CONNECT);
+    HWND box = nullptr;
+    if (d.WaitUntil("a message box says so", [&] {
+          box = device::activeWindow();
+          return box != nullptr && box != d.dialog() && device::windowText(box) == u"Error";
+        })) {
+      boxText = device::windowText(device::dialogItem(box, -1));
+      dialogVisibleBehindBox = d.DialogVisible();
+      dialogEnabledBehindBox = device::isWindowEnabled(d.dialog());
+      device::postMessage(box, WM_COMMAND, IDOK, 0);
+    }
+    d.WaitUntil("the listener is back", [&] { return StateIs(d, kWaiting) && d.Enabled(IDC_SERVER_CONNECT); });
+    EXPECT_TRUE(d.DialogVisible());
+    EXPECT_EQ(g_bOutboundActive.load(), 0);
+  });
+  viewer.join();
+  EXPECT_EQ(boxText, u"setsockopt failed");
+  EXPECT_TRUE(dialogVisibleBehindBox);
+  EXPECT_TRUE(dialogEnabledBehindBox);  // the box has no owner
+  EXPECT_TRUE(viewer.accepted());
+  EXPECT_TRUE(viewer.geometry().empty());
 }
 
 TEST_F(ServerDlgTest, WhenNoOutboundThreadCanBeHadTheDeviceListensAgain) {

@@ -8,7 +8,7 @@
 #include "platform/controls/control_classes.h"
 #include "platform/controls/control_messages.h"
 #include "platform/dialogs/dialog_frame.h"
-#include "platform/dialogs/dialog_resources.h"
+#include "platform/ui/dialog_resources.h"
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/dialogs/sip_layout.h"
 #include "platform/dialogs/soft_input_panel.h"
@@ -218,7 +218,7 @@ void ProgramDialogTest::SetUp() {
   device::initScreen({kScreenWidth, kScreenHeight, 16});
   device::startWindowSystem();
   device::controls::registerControlClasses();
-  device::dialogs::installDialogResources(ProgramDialogs());
+  device::installDialogResources(ProgramDialogs());
   device::CreateWindowParams params;
   params.style = WS_VISIBLE;
   params.rect = {0, 0, kScreenWidth, kScreenHeight};
@@ -236,7 +236,7 @@ void ProgramDialogTest::TearDown() {
   bool gotOne = true;
   for (int i = 0; i < 10000 && gotOne; ++i) device::getMessageFor(message, std::chrono::milliseconds(0), gotOne);
   device::dialogs::setApplicationMainWindow(nullptr);
-  device::dialogs::installDialogResources({});
+  device::installDialogResources({});
   device::stopWindowSystem();
 }
 

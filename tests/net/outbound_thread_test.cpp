@@ -1,30 +1,24 @@
 // The outbound road against a viewer that listens on loopback: the targets
-// it reaches and those it refuses, what it reports, and the main window
-// hidden only while a viewer is served.
+// it reaches and those it refuses, and what it tells its reporter and the
+// main window, in the order a person would see it.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <ostream>
 #include <string>
-#include <thread>
+#include <vector>
 
-#include "frame/frame_pipeline.h"
 #include "net/outbound_thread.h"
 #include "net/worker_state.h"
-#include "platform/controls/control_classes.h"
-#include "platform/ui/desktop.h"
 #include "platform/core/device_config.h"
-#include "platform/dialogs/dialog.h"
-#include "platform/dialogs/modal_dialog.h"
-#include "platform/dialogs/dialog_template.h"
-#include "platform/ui/input.h"
-#include "platform/ui/message_queue.h"
-#include "platform/ui/resources.h"
+#include "platform/core/thread.h"
 #include "platform/gfx/screen.h"
 #include "platform/net/socket.h"
-#include "platform/core/thread.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/resources.h"
 #include "platform/ui/window_paint.h"
-#include "platform/ui/window_system.h"
 #include "res/program_resources.h"
 #include "support/free_port.h"
 #include "support/listening_viewer.h"
@@ -33,17 +27,52 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Report {
-  LPARAM state = 0;
+// One thing that happened, with the worker's shared state at that moment.
+struct Step {
+  std::string what;
   std::u16string status;
   std::int32_t outboundActive = 0;
-  friend bool operator==(const Report&, const Report&) = default;
+  friend bool operator==(const Step&, const Step&) = default;
 };
 
-void PrintTo(const Report& report, std::ostream* out) {
-  *out << "{state " << report.state << ", status length " << report.status.size() << ", active "
-       << report.outboundActive << "}";
+void PrintTo(const Step& step, std::ostream* out) {
+  *out << "{" << step.what << ", status length " << step.status.size() << ", active " << step.outboundActive << "}";
 }
+
+// The steps of the worker's reporter, of the viewer and of the main window,
+// from whichever thread each comes.
+class StepLog {
+ public:
+  void Add(const std::string& what) {
+    std::lock_guard lock(m_mutex);
+    m_steps.push_back({what, g_szStatus.Get(), g_bOutboundActive.load()});
+  }
+  std::vector<Step> Steps() const {
+    std::lock_guard lock(m_mutex);
+    return m_steps;
+  }
+  void Clear() {
+    std::lock_guard lock(m_mutex);
+    m_steps.clear();
+  }
+
+ private:
+  mutable std::mutex m_mutex;
+  std::vector<Step> m_steps;
+};
+
+class RecordingReporter : public OutboundReporter {
+ public:
+  explicit RecordingReporter(StepLog& log) : m_log(log) {}
+  void SocketOptionFailed() override { m_log.Add("socket option failed"); }
+  void ServingStarted() override { m_log.Add("serving started"); }
+  void ServingEnded() override { m_log.Add("serving ended"); }
+
+ private:
+  StepLog& m_log;
+};
+
+const Step kEndReported{"end reported", u"", 0};
 
 class OutboundThreadTest : public ::testing::Test {
  protected:
@@ -55,39 +84,20 @@ class OutboundThreadTest : public ::testing::Test {
     device::paintDesktop();
     device::installResources(&ProgramResources());
     device::startWindowSystem();
-    device::controls::registerControlClasses();
-    // A dialog, as the program's main window is: it also shows the message
-    // boxes of worker threads.
-    device::dialogs::DialogTemplate main;
-    main.cx = 100;
-    main.cy = 100;
-    main.style = WS_POPUP | WS_VISIBLE;
-    m_main = device::dialogs::createDialog(
-        main, nullptr,
-        [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
-          if (message == WM_WORKER_STATE && wParam == WORKER_OUTBOUND) {
-            m_reports.push_back({lParam, g_szStatus.Get(), g_bOutboundActive.load()});
-            // The window is shown again before the end is reported.
-            if (lParam == OUTBOUND_ENDED) m_visibleAtEnd = device::isWindowVisible(hwnd);
-            return 1;
-          }
-          // A message box takes the activation: close it as the user would.
-          if (message == WM_ACTIVATE && wParam == 0 && lParam != 0) {
-            m_boxTexts.push_back(device::windowText(reinterpret_cast<HWND>(lParam)));
-            device::postMessage(reinterpret_cast<HWND>(lParam), WM_COMMAND, IDOK, 0);
-          }
-          return 0;
-        },
-        0);
+    g_szStatus.Clear();
+    // Stands for the program's main window: it hears the worker's states.
+    m_main = device::createMessageWindow([this](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      if (message != WM_WORKER_STATE || wParam != WORKER_OUTBOUND) return 0;
+      m_states.push_back(lParam);
+      if (lParam == OUTBOUND_ENDED) m_log.Add("end reported");
+      return 0;
+    });
     ASSERT_NE(m_main, nullptr);
-    device::setActiveWindow(m_main);
-    device::dialogs::setApplicationMainWindow(m_main);
     g_hWndMain = m_main;
   }
 
   void TearDown() override {
-    device::dialogs::setApplicationMainWindow(nullptr);
-    for (HWND w : device::topLevelWindows()) device::destroyWindow(w);
+    device::destroyWindow(m_main);
     device::stopWindowSystem();
     g_hWndMain = nullptr;
   }
@@ -95,13 +105,15 @@ class OutboundThreadTest : public ::testing::Test {
   // Runs the outbound worker on `target` and dispatches this thread's
   // messages until it has reported its end (bounded).
   void Run(const std::string& target) {
+    m_states.clear();
+    m_log.Clear();
     std::strncpy(g_szTarget, target.c_str(), TARGET_TEXT_BYTES - 1);
     g_szTarget[TARGET_TEXT_BYTES - 1] = '\0';
-    auto worker = device::Thread::start(OutboundThread, g_szTarget);
+    OutboundRequest request{g_szTarget, &m_reporter};
+    auto worker = device::Thread::start(OutboundThread, &request);
     ASSERT_NE(worker, nullptr);
     const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (std::chrono::steady_clock::now() < deadline &&
-           (m_reports.empty() || m_reports.back().state != OUTBOUND_ENDED)) {
+    while (std::chrono::steady_clock::now() < deadline && (m_states.empty() || m_states.back() != OUTBOUND_ENDED)) {
       device::Message message;
       bool gotOne = false;
       device::getMessageFor(message, 20ms, gotOne);
@@ -111,15 +123,12 @@ class OutboundThreadTest : public ::testing::Test {
   }
 
   HWND m_main = nullptr;
-  std::vector<Report> m_reports;
-  bool m_visibleAtEnd = false;
-  std::vector<std::u16string> m_boxTexts;
+  StepLog m_log;
+  RecordingReporter m_reporter{m_log};
+  std::vector<LPARAM> m_states;  // WM_WORKER_STATE as the main window handled them
 };
 
-const Report kEnded{OUTBOUND_ENDED, u"", 0};
-const Report kConnected{OUTBOUND_CONNECTED, u"Client is connected.", 1};
-
-TEST_F(OutboundThreadTest, ReachableTargetsAreServedWithTheMainWindowHidden) {
+TEST_F(OutboundThreadTest, ReachableTargetsAreServedBetweenServingStartedAndServingEnded) {
   struct Case {
     const char* what;
     std::string (*target)(std::uint16_t port);
@@ -133,33 +142,25 @@ TEST_F(OutboundThreadTest, ReachableTargetsAreServedWithTheMainWindowHidden) {
       // 60 characters of host: the whole target is read, port included.
       {"long host", [](std::uint16_t p) { return std::string(50, 'a') + ".localhost:" + std::to_string(p); }},
   };
+  // While the viewer is served the worker's state stands still.
+  const Step started{"serving started", u"Client is connected.", 1};
+  const Step served{"viewer served", u"Client is connected.", 1};
+  const Step ended{"serving ended", u"Client is connected.", 1};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    m_reports.clear();
-    std::atomic<bool> hiddenWhileServed{false};
-    // While the viewer is served the worker's state stands still; by the time
-    // the dialog handles OUTBOUND_CONNECTED the viewer may already have gone.
-    Report whileServed;
-    test_support::ListeningViewer viewer(5s, [&] {
-      hiddenWhileServed = !device::isWindowVisible(m_main);
-      whileServed = {OUTBOUND_CONNECTED, g_szStatus.Get(), g_bOutboundActive.load()};
-    });
+    test_support::ListeningViewer viewer(5s, [&] { m_log.Add("viewer served"); });
     ASSERT_NE(viewer.port(), 0);
     Run(c.target(viewer.port()));
     viewer.join();
     EXPECT_TRUE(viewer.accepted());
-    EXPECT_TRUE(hiddenWhileServed);
-    EXPECT_EQ(whileServed, kConnected);
     EXPECT_EQ(viewer.geometry(), (std::vector<std::uint8_t>{12, 0, 0, 0, 240, 0, 0, 0, 0x40, 1, 0, 0, 16, 0, 0, 0}));
-    ASSERT_EQ(m_reports.size(), 2u);
-    EXPECT_EQ(m_reports[0].state, OUTBOUND_CONNECTED);
-    EXPECT_EQ(m_reports[1], kEnded);
-    EXPECT_TRUE(m_visibleAtEnd);
+    EXPECT_EQ(m_log.Steps(), (std::vector<Step>{started, served, ended, kEndReported}));
+    EXPECT_EQ(m_states, (std::vector<LPARAM>{OUTBOUND_CONNECTED, OUTBOUND_ENDED}));
     EXPECT_EQ(g_bOutboundActive.load(), 0);
   }
 }
 
-TEST_F(OutboundThreadTest, UnreachableTargetsEndQuietlyWithoutHidingTheMainWindow) {
+TEST_F(OutboundThreadTest, UnreachableTargetsEndWithoutAWordToTheReporter) {
   // Listens all along (without answering), so that only the target decides.
   test_support::ListeningViewer viewer(0ms);
   const std::string port = std::to_string(viewer.port());
@@ -176,15 +177,13 @@ TEST_F(OutboundThreadTest, UnreachableTargetsEndQuietlyWithoutHidingTheMainWindo
   };
   for (const std::string& target : cases) {
     SCOPED_TRACE(target);
-    m_reports.clear();
     Run(target);
-    EXPECT_EQ(m_reports, std::vector<Report>{kEnded});
-    EXPECT_TRUE(m_visibleAtEnd);
+    EXPECT_EQ(m_log.Steps(), std::vector<Step>{kEndReported});
+    EXPECT_EQ(m_states, std::vector<LPARAM>{OUTBOUND_ENDED});
   }
-  EXPECT_TRUE(m_boxTexts.empty());
 }
 
-TEST_F(OutboundThreadTest, RefusedNoDelayShowsTheOnlyMessageBoxAndGivesUp) {
+TEST_F(OutboundThreadTest, RefusedNoDelayIsReportedAndTheViewerGetsNothing) {
   test_support::ListeningViewer viewer;
   {
     device::net::ScopedNoDelayFailure refuse;
@@ -192,9 +191,9 @@ TEST_F(OutboundThreadTest, RefusedNoDelayShowsTheOnlyMessageBoxAndGivesUp) {
   }
   viewer.join();
   EXPECT_TRUE(viewer.accepted());
-  EXPECT_EQ(m_boxTexts, std::vector<std::u16string>{u"Error"});
-  EXPECT_EQ(m_reports, std::vector<Report>{kEnded});
   EXPECT_TRUE(viewer.geometry().empty());
+  EXPECT_EQ(m_log.Steps(), (std::vector<Step>{{"socket option failed", u"", 1}, kEndReported}));
+  EXPECT_EQ(m_states, std::vector<LPARAM>{OUTBOUND_ENDED});
 }
 
 }  // namespace

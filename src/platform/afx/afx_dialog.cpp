@@ -2,7 +2,7 @@
 
 #include "platform/afx/afx_win_app.h"
 
-#include "platform/dialogs/dialog_resources.h"
+#include "platform/ui/dialog_resources.h"
 #include "platform/dialogs/modal_dialog.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -11,7 +11,7 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
 
 INT_PTR CDialog::DoModal() {
-  const device::dialogs::DialogTemplate* dialog = device::dialogs::findDialogResource(m_nIDTemplate);
+  const device::DialogTemplate* dialog = device::findDialogResource(m_nIDTemplate);
   if (dialog == nullptr) return -1;
   HWND owner = m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : nullptr;
   const INT_PTR result = device::dialogs::dialogBox(

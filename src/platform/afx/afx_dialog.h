@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/afx/afx_wnd.h"
-#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/dialog_codes.h"
 
 class CDialog : public CWnd {
   DECLARE_DYNAMIC(CDialog)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/afx/afx_wnd.h"
+#include "platform/ui/resources.h"
 
 class CWinApp : public CCmdTarget {
   DECLARE_DYNAMIC(CWinApp)
@@ -23,6 +24,9 @@ class CWinApp : public CCmdTarget {
   virtual int ExitInstance() { return m_nQuitCode; }
   // Dispatches messages until WM_QUIT, then returns ExitInstance's code.
   virtual int Run();
+
+  // The program's icon `nIDResource`; null when there is none.
+  HICON LoadIcon(UINT nIDResource) const { return device::loadIcon(nIDResource); }
 
  protected:
   int m_nQuitCode = 0;

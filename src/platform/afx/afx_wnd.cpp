@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "platform/afx/afx_data_exchange.h"
+#include "platform/dialogs/message_box.h"
 #include "platform/gfx/screen.h"
-#include "platform/ui/window_system.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -61,6 +61,12 @@ HWND CWnd::GetDlgItem(int id) const { return device::dialogItem(m_hWnd, id); }
 void CWnd::SetDlgItemText(int id, LPCTSTR text) { device::setWindowText(GetDlgItem(id), text != nullptr ? text : u""); }
 
 void CWnd::Invalidate() { device::invalidateWindow(m_hWnd); }
+
+int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
+  const std::u16string text = lpszText != nullptr ? lpszText : u"";
+  const std::u16string caption = lpszCaption != nullptr ? lpszCaption : u"";
+  return device::dialogs::messageBox(m_hWnd, text, caption, nType);
+}
 
 bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   return DispatchMapped(message, wParam, lParam, result);

@@ -4,6 +4,12 @@
 
 #include "platform/afx/afx_message_map.h"
 #include "platform/afx/afx_string.h"
+#include "platform/dialogs/dialog_codes.h"
+#include "platform/ui/window_system.h"
+
+// The show commands programs name, at the framework's scope.
+using device::SW_HIDE;
+using device::SW_SHOW;
 
 class CDataExchange;
 
@@ -34,6 +40,9 @@ class CWnd : public CCmdTarget {
   HWND GetDlgItem(int id) const;
   void SetDlgItemText(int id, LPCTSTR text);
   void Invalidate();
+  // A message box owned by this window, which is disabled until the box is
+  // closed; IDOK then, 0 when it could not be shown. MB_OK is the only type.
+  int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType = MB_OK);
   // Centres the window over `pAlternateOwner`, or over the screen when it is
   // null or the desktop.
   void CenterWindow(CWnd* pAlternateOwner = nullptr);

@@ -5,7 +5,8 @@
 
 #include <functional>
 
-#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/dialog_codes.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/window_types.h"
 
 namespace device::dialogs {

@@ -11,7 +11,7 @@
 
 #include <string_view>
 
-#include "platform/dialogs/dialog_template.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/dialogs/dialog_units.h"
 #include "platform/ui/window_types.h"
 

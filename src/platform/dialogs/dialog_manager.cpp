@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/controls/control_messages.h"
-#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/dialog_codes.h"
 #include "platform/dialogs/tab_order.h"
 #include "platform/ui/window_system.h"
 

@@ -3,7 +3,8 @@
 
 #include <string>
 
-#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/dialog_codes.h"
+#include "platform/ui/dialog_template.h"
 
 namespace device::dialogs {
 

@@ -1,7 +1,7 @@
 #include "platform/dialogs/soft_input_panel.h"
 
 #include "platform/dialogs/dialog_frame.h"
-#include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/dialog_codes.h"
 #include "platform/dialogs/sip_keyboard.h"
 #include "platform/dialogs/sip_layout.h"
 #include "platform/ui/window_system.h"

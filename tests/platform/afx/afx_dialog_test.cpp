@@ -13,8 +13,8 @@ constexpr unsigned kTemplateId = 900;
 constexpr int kNameEdit = 1000;
 constexpr int kCountButton = 1001;
 
-const device::dialogs::DialogTemplate& TestTemplate() {
-  static const device::dialogs::DialogTemplate dialog =
+const device::DialogTemplate& TestTemplate() {
+  static const device::DialogTemplate dialog =
       FullScreenTemplate(u"Test", {{kNameEdit, u"EDIT", u"", 7, 19, 116, 14, 0x50810080},
                                    {kCountButton, u"BUTTON", u"Count", 7, 40, 50, 14, 0x50010000}});
   return dialog;

@@ -13,8 +13,8 @@ namespace {
 
 constexpr unsigned kTemplateId = 901;
 
-const device::dialogs::DialogTemplate& MainTemplate() {
-  static const device::dialogs::DialogTemplate dialog =
+const device::DialogTemplate& MainTemplate() {
+  static const device::DialogTemplate dialog =
       FullScreenTemplate(u"Main", {{1000, u"STATIC", u"", 7, 7, 116, 8, 0x50020000}});
   return dialog;
 }

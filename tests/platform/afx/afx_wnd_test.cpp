@@ -1,13 +1,48 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "platform/afx/afx_controls.h"
 #include "platform/afx/afx_data_exchange.h"
 #include "platform/controls/control_classes.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/message_queue.h"
 #include "platform/ui/window_paint.h"
 #include "platform/ui/window_system.h"
 
 namespace {
+
+// Ends the modal loops of the test thread when a box is never answered: the
+// box then gives 0 and the test fails instead of hanging.
+class QuitGuard {
+ public:
+  explicit QuitGuard(HWND windowOnTestThread)
+      : m_thread([this, windowOnTestThread] {
+          std::unique_lock lock(m_mutex);
+          if (!m_done.wait_for(lock, std::chrono::seconds(10), [this] { return m_finished; })) {
+            device::postQuitMessageTo(windowOnTestThread, 0);
+          }
+        }) {}
+  ~QuitGuard() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_finished = true;
+    }
+    m_done.notify_all();
+    m_thread.join();
+  }
+  QuitGuard(const QuitGuard&) = delete;
+  QuitGuard& operator=(const QuitGuard&) = delete;
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_done;
+  bool m_finished = false;
+  std::thread m_thread;
+};
 
 class CFormWnd : public CWnd {
  public:
@@ -78,6 +113,40 @@ TEST_F(AfxWndTest, ListBoxWrapperSortsAndKeepsItemData) {
   list.GetText(list.GetCurSel(), text);
   EXPECT_EQ(text, u"beta");
   list.Detach();
+}
+
+TEST_F(AfxWndTest, MessageBoxIsOwnedByTheWindowUntilOkClosesIt) {
+  HWND box = nullptr;
+  bool ownerEnabled = true;
+  std::u16string caption;
+  std::u16string text;
+  device::CreateWindowParams params;
+  params.rect = {0, 0, 240, 320};
+  params.style = WS_VISIBLE;
+  params.procedure = [&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    // The box's activation takes it from its owner: the moment to answer it.
+    if (m == WM_ACTIVATE && w == 0 && box == nullptr) {
+      box = reinterpret_cast<HWND>(l);
+      ownerEnabled = device::isWindowEnabled(h);
+      caption = device::windowText(box);
+      text = device::windowText(device::dialogItem(box, -1));
+      device::postMessage(box, WM_COMMAND, IDOK, 0);
+    }
+    return device::defWindowProc(h, m, w, l);
+  };
+  CWnd owner;
+  ASSERT_TRUE(owner.Attach(device::createWindow(params)));
+  device::setActiveWindow(owner.m_hWnd);
+  {
+    QuitGuard guard(owner.m_hWnd);
+    EXPECT_EQ(owner.MessageBox(u"The list could not be saved.", u"Error", MB_OK), IDOK);
+  }
+  EXPECT_FALSE(ownerEnabled);
+  EXPECT_EQ(caption, u"Error");
+  EXPECT_EQ(text, u"The list could not be saved.");
+  EXPECT_FALSE(device::isWindow(box));
+  EXPECT_TRUE(owner.IsWindowEnabled());
+  device::destroyWindow(owner.Detach());
 }
 
 TEST_F(AfxWndTest, MissingControlFailsTheExchange) {

@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "platform/controls/control_classes.h"
-#include "platform/dialogs/dialog_resources.h"
+#include "platform/ui/dialog_resources.h"
 #include "platform/ui/input.h"
 #include "platform/gfx/screen.h"
 #include "platform/ui/window_paint.h"
 
 // The shell's full-screen dialog frame (130 x 125 dialog units, caption ok) with `items`.
-inline device::dialogs::DialogTemplate FullScreenTemplate(std::u16string caption,
-                                                          std::vector<device::dialogs::DialogItem> items) {
-  device::dialogs::DialogTemplate t;
+inline device::DialogTemplate FullScreenTemplate(std::u16string caption, std::vector<device::DialogItem> items) {
+  device::DialogTemplate t;
   t.cx = 130;
   t.cy = 125;
   t.style = 0x90C80040;
@@ -31,14 +30,14 @@ inline device::dialogs::DialogTemplate FullScreenTemplate(std::u16string caption
 
 class DialogFixture : public ::testing::Test {
  protected:
-  DialogFixture(unsigned templateId, const device::dialogs::DialogTemplate& dialog)
+  DialogFixture(unsigned templateId, const device::DialogTemplate& dialog)
       : m_resources{{{templateId, &dialog}}} {}
 
   void SetUp() override {
     device::initScreen({240, 320, 16});
     device::startWindowSystem();
     device::controls::registerControlClasses();
-    device::dialogs::installDialogResources(m_resources);
+    device::installDialogResources(m_resources);
   }
   void TearDown() override { device::stopWindowSystem(); }
 
@@ -49,5 +48,5 @@ class DialogFixture : public ::testing::Test {
   }
 
  private:
-  std::array<device::dialogs::DialogResource, 1> m_resources;
+  std::array<device::DialogResource, 1> m_resources;
 };

@@ -19,17 +19,17 @@ using dialog_test::DialogTest;
 
 class DialogCreateTest : public DialogTest {};
 
-RECT expectedRect(const dlg::DialogItem& item, POINT origin) {
+RECT expectedRect(const device::DialogItem& item, POINT origin) {
   const RECT r = dlg::dialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, dlg::systemBaseUnits());
   return {r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
 }
 
-void expectControlsAsTemplated(HWND dialog, const dlg::DialogTemplate& t) {
+void expectControlsAsTemplated(HWND dialog, const device::DialogTemplate& t) {
   const std::vector<HWND> children = device::childrenOf(dialog);
   ASSERT_EQ(children.size(), t.items.size());
   const POINT origin = dlg::dialogContentOrigin(dialog);
   for (std::size_t i = 0; i < t.items.size(); ++i) {
-    const dlg::DialogItem& item = t.items[i];
+    const device::DialogItem& item = t.items[i];
     HWND control = children[i];
     SCOPED_TRACE(std::string(item.text.begin(), item.text.end()) + " id " + std::to_string(item.id));
     EXPECT_EQ(device::controlId(control), item.id);
@@ -54,7 +54,7 @@ void expectControlsAsTemplated(HWND dialog, const dlg::DialogTemplate& t) {
 }
 
 TEST_F(DialogCreateTest, MainDialogControlsLieUnderTheTopBarAsTheTemplateSays) {
-  const dlg::DialogTemplate& t = ServerDialogTemplate();
+  const device::DialogTemplate& t = ServerDialogTemplate();
   HWND dialog = dlg::createDialog(t, nullptr, nullptr, 0);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(device::className(dialog), dlg::kDialogClassName);
@@ -78,7 +78,7 @@ TEST_F(DialogCreateTest, MainDialogControlsLieUnderTheTopBarAsTheTemplateSays) {
 }
 
 TEST_F(DialogCreateTest, ClientDialogsAreMadeAsTheirTemplatesSay) {
-  for (const dlg::DialogTemplate* t : {&ClientsDialogTemplate(), &ClientDialogTemplate()}) {
+  for (const device::DialogTemplate* t : {&ClientsDialogTemplate(), &ClientDialogTemplate()}) {
     HWND dialog = dlg::createDialog(*t, nullptr, nullptr, 0);
     ASSERT_NE(dialog, nullptr);
     expectControlsAsTemplated(dialog, *t);
@@ -88,7 +88,7 @@ TEST_F(DialogCreateTest, ClientDialogsAreMadeAsTheirTemplatesSay) {
 
 TEST_F(DialogCreateTest, FirstFocusIsTheFirstEnabledVisibleTabStop) {
   const struct {
-    const dlg::DialogTemplate* dialog;
+    const device::DialogTemplate* dialog;
     int expected;
   } cases[] = {
       {&ServerDialogTemplate(), 1002},  // Connect (1001) comes first but starts disabled

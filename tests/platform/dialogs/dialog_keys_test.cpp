@@ -50,7 +50,7 @@ TEST_F(DialogKeysTest, EnterAndEscapeByWhatTheFocusedControlAndTheButtonsSay) {
 
   const struct {
     const char* name;
-    std::vector<dlg::DialogItem> items;
+    std::vector<device::DialogItem> items;
     int focus;
     std::uint8_t key;
     std::vector<int> commands;

@@ -60,10 +60,10 @@ std::string artifact(const std::string& name) {
 class DialogRenderingTest : public DialogTest {
  protected:
   // Where the template puts each control on the screen.
-  static std::vector<RECT> templatedRects(const dlg::DialogTemplate& t) {
+  static std::vector<RECT> templatedRects(const device::DialogTemplate& t) {
     const POINT origin = dlg::contentOrigin(dlg::FrameKind::shell);
     std::vector<RECT> rects;
-    for (const dlg::DialogItem& item : t.items) {
+    for (const device::DialogItem& item : t.items) {
       const RECT r = dlg::dialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, dlg::systemBaseUnits());
       rects.push_back({r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y});
     }
@@ -83,7 +83,7 @@ class DialogRenderingTest : public DialogTest {
 TEST_F(DialogRenderingTest, EachControlIsDrawnWhereItsTemplatePutsItAndNothingElseIs) {
   const struct {
     unsigned id;
-    const dlg::DialogTemplate* dialog;
+    const device::DialogTemplate* dialog;
   } dialogs[] = {{IDD_SERVER_DIALOG, &ServerDialogTemplate()}, {IDD_CLIENTS, &ClientsDialogTemplate()}, {IDD_CLIENT, &ClientDialogTemplate()}};
   for (const auto& d : dialogs) {
     SCOPED_TRACE(d.id);

@@ -151,13 +151,13 @@ HWND DialogTest::makeMainWindow(device::WindowProcedure procedure) {
   return main;
 }
 
-device::dialogs::DialogItem DialogTest::item(int id, const char16_t* className, int x, int y, UINT style,
-                                             const char16_t* text) {
+device::DialogItem DialogTest::item(int id, const char16_t* className, int x, int y, UINT style,
+                                    const char16_t* text) {
   return {id, className, text, x, y, 30, 12, WS_CHILD | WS_VISIBLE | style};
 }
 
-device::dialogs::DialogTemplate DialogTest::smallDialog(std::vector<device::dialogs::DialogItem> items) {
-  device::dialogs::DialogTemplate dialog;
+device::DialogTemplate DialogTest::smallDialog(std::vector<device::DialogItem> items) {
+  device::DialogTemplate dialog;
   dialog.x = 10;
   dialog.y = 10;
   dialog.cx = 100;
@@ -170,8 +170,8 @@ device::dialogs::DialogTemplate DialogTest::smallDialog(std::vector<device::dial
   return dialog;
 }
 
-device::dialogs::DialogTemplate DialogTest::shellDialog(std::vector<device::dialogs::DialogItem> items) {
-  device::dialogs::DialogTemplate dialog = smallDialog(std::move(items));
+device::DialogTemplate DialogTest::shellDialog(std::vector<device::DialogItem> items) {
+  device::DialogTemplate dialog = smallDialog(std::move(items));
   dialog.x = 0;
   dialog.y = 0;
   dialog.exStyle = WS_EX_CAPTIONOKBTN;

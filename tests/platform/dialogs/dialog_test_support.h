@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dialogs/dialog_template.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window_types.h"
 
@@ -71,12 +71,12 @@ class DialogTest : public ::testing::Test {
   // main window; activated.
   HWND makeMainWindow(device::WindowProcedure procedure);
 
-  static device::dialogs::DialogItem item(int id, const char16_t* className, int x, int y, UINT style,
-                                          const char16_t* text = u"");
+  static device::DialogItem item(int id, const char16_t* className, int x, int y, UINT style,
+                                 const char16_t* text = u"");
   // A captioned dialog of 100 x 60 dialog units at (10, 10).
-  static device::dialogs::DialogTemplate smallDialog(std::vector<device::dialogs::DialogItem> items);
+  static device::DialogTemplate smallDialog(std::vector<device::DialogItem> items);
   // The same items in a full-screen shell dialog.
-  static device::dialogs::DialogTemplate shellDialog(std::vector<device::dialogs::DialogItem> items);
+  static device::DialogTemplate shellDialog(std::vector<device::DialogItem> items);
 
   static void press(std::uint8_t key);
   static void pressWithShift(std::uint8_t key);

@@ -10,7 +10,7 @@
 namespace {
 
 using device::dialogs::DialogBaseUnits;
-using device::dialogs::DialogTemplate;
+using device::DialogTemplate;
 
 TEST(DialogUnitsTest, BaseUnitsAreTheSystemFontsAverageWidthAndLineHeight) {
   const DialogBaseUnits base = device::dialogs::systemBaseUnits();

@@ -24,7 +24,7 @@ using dialog_test::DialogTest;
 class MessageBoxTest : public DialogTest {};
 
 TEST_F(MessageBoxTest, TemplateHoldsTheTextAndADefaultOkButtonAndFitsTheScreen) {
-  const dlg::DialogTemplate box = dlg::messageBoxTemplate(u"setsockopt failed", u"Error");
+  const device::DialogTemplate box = dlg::messageBoxTemplate(u"setsockopt failed", u"Error");
   EXPECT_EQ(box.caption, u"Error");
   EXPECT_EQ(dlg::frameKindOf(box.style, box.exStyle), dlg::FrameKind::captioned);
   ASSERT_EQ(box.items.size(), 2u);
@@ -47,8 +47,8 @@ TEST_F(MessageBoxTest, TemplateHoldsTheTextAndADefaultOkButtonAndFitsTheScreen) 
 }
 
 TEST_F(MessageBoxTest, ALongTextWrapsIntoATallerBox) {
-  const dlg::DialogTemplate shortBox = dlg::messageBoxTemplate(u"setsockopt failed", u"Error");
-  const dlg::DialogTemplate longBox = dlg::messageBoxTemplate(
+  const device::DialogTemplate shortBox = dlg::messageBoxTemplate(u"setsockopt failed", u"Error");
+  const device::DialogTemplate longBox = dlg::messageBoxTemplate(
       u"The connection to the listening client could not be set up because the socket refused an option", u"Error");
   EXPECT_GT(longBox.items[0].cy, shortBox.items[0].cy);
   EXPECT_GT(longBox.cy, shortBox.cy);

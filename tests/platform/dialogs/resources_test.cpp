@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/dialogs/dialog_resources.h"
+#include "platform/ui/dialog_resources.h"
 #include "platform/ui/window_messages.h"
 #include "res/app_icon.h"
 #include "res/dialog_templates.h"
@@ -12,18 +12,18 @@
 namespace {
 
 TEST(ResourcesTest, DialogTemplatesAreFoundByTheirIds) {
-  device::dialogs::installDialogResources(ProgramDialogs());
-  EXPECT_EQ(device::dialogs::findDialogResource(IDD_SERVER_DIALOG), &ServerDialogTemplate());
-  EXPECT_EQ(device::dialogs::findDialogResource(IDD_CLIENTS), &ClientsDialogTemplate());
-  EXPECT_EQ(device::dialogs::findDialogResource(IDD_CLIENT), &ClientDialogTemplate());
-  EXPECT_EQ(device::dialogs::findDialogResource(103), nullptr);
-  device::dialogs::installDialogResources({});
-  EXPECT_EQ(device::dialogs::findDialogResource(IDD_SERVER_DIALOG), nullptr);
+  device::installDialogResources(ProgramDialogs());
+  EXPECT_EQ(device::findDialogResource(IDD_SERVER_DIALOG), &ServerDialogTemplate());
+  EXPECT_EQ(device::findDialogResource(IDD_CLIENTS), &ClientsDialogTemplate());
+  EXPECT_EQ(device::findDialogResource(IDD_CLIENT), &ClientDialogTemplate());
+  EXPECT_EQ(device::findDialogResource(103), nullptr);
+  device::installDialogResources({});
+  EXPECT_EQ(device::findDialogResource(IDD_SERVER_DIALOG), nullptr);
 }
 
 TEST(ResourcesTest, TemplatesAreFullScreenShellDialogsWithUniqueControlIds) {
   for (const auto& resource : ProgramDialogs()) {
-    const device::dialogs::DialogTemplate& t = *resource.dialog;
+    const device::DialogTemplate& t = *resource.dialog;
     SCOPED_TRACE(resource.id);
     EXPECT_EQ(t.style, 0x90C80040u);
     EXPECT_EQ(t.exStyle, WS_EX_CAPTIONOKBTN | WS_EX_APPWINDOW);

@@ -1,8 +1,8 @@
-#include "platform/dialogs/dialog_resources.h"
+#include "platform/ui/dialog_resources.h"
 
 #include <mutex>
 
-namespace device::dialogs {
+namespace device {
 namespace {
 
 std::mutex g_mutex;
@@ -23,4 +23,4 @@ const DialogTemplate* findDialogResource(unsigned id) {
   return nullptr;
 }
 
-}  // namespace device::dialogs
+}  // namespace device

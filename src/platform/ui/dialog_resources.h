@@ -5,9 +5,9 @@
 
 #include <span>
 
-#include "platform/dialogs/dialog_template.h"
+#include "platform/ui/dialog_template.h"
 
-namespace device::dialogs {
+namespace device {
 
 struct DialogResource {
   unsigned id = 0;
@@ -20,4 +20,4 @@ void installDialogResources(std::span<const DialogResource> table);
 // Null when the installed table has no such id.
 const DialogTemplate* findDialogResource(unsigned id);
 
-}  // namespace device::dialogs
+}  // namespace device
