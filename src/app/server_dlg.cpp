@@ -129,8 +129,8 @@ void CServerDlg::OnConnect() {
   g_bServerRunning = 0;
   StopServerThread();
   std::memcpy(g_szTarget, text, TARGET_TEXT_BYTES);
-  // The road counts as taken from here, so that no chooser change can enable
-  // Connect again before the thread's first step.
+  // The outbound worker counts as running from here, so that no chooser
+  // change can enable Connect again before the thread's first step.
   g_bOutboundActive = 1;
   m_hOutboundThread = StartWorker(OutboundThread, &m_outboundRequest);
   if (!m_hOutboundThread) {

@@ -1,4 +1,4 @@
-// The outbound road: the device connects to a viewer that listens and serves
+// Connecting out: the device connects to a viewer that listens and serves
 // it like the listening worker does, telling its reporter what a person is to
 // see meanwhile.
 #pragma once

@@ -46,8 +46,9 @@ extern CStatusText g_szStatus;
 extern std::atomic<HWND> g_hWndMain;
 // 1 while the listening thread is to go on; written by the dialog only.
 extern std::atomic<std::int32_t> g_bServerRunning;
-// 1 while the outbound road is taken: set by the main dialog when it creates
-// the outbound thread and by that thread itself, cleared by that thread.
+// 1 while the device connects out or serves the viewer it reached: set by the
+// main dialog when it creates the outbound thread and by that thread itself,
+// cleared by that thread.
 extern std::atomic<std::int32_t> g_bOutboundActive;
 // host:port in the ANSI code page; complete before the outbound thread starts.
 extern char g_szTarget[TARGET_TEXT_BYTES];

@@ -1,5 +1,5 @@
 // The main dialog with its real workers: the state line, the Connect
-// button's rules, switching to the outbound road and back, targets that are
+// button's rules, switching to connecting out and back, targets that are
 // refused before the listener is touched, and saving the client list.
 #include <sqlite3.h>
 

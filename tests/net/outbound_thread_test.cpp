@@ -1,4 +1,4 @@
-// The outbound road against a viewer that listens on loopback: the targets
+// The outbound worker against a viewer that listens on loopback: the targets
 // it reaches and those it refuses, and what it tells its reporter and the
 // main window, in the order a person would see it.
 #include <gtest/gtest.h>

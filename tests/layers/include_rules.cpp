@@ -1,0 +1,152 @@
+#include "layers/include_rules.h"
+
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace lumivue::layers {
+namespace {
+
+// Each module and what it may include besides itself. Written out in full
+// rather than derived, so that the table reads as the picture in
+// docs/architecture.md.
+const std::map<std::string, std::set<std::string>>& Allowed() {
+  static const std::map<std::string, std::set<std::string>> table = [] {
+    const std::set<std::string> gfx = {"platform/gfx", "platform/gfx/font", "platform/core"};
+    std::set<std::string> ui = gfx;
+    ui.insert("platform/ui");
+    std::set<std::string> dialogs = ui;
+    dialogs.insert({"platform/controls", "platform/dialogs"});
+    std::set<std::string> afx = dialogs;
+    afx.insert("platform/afx");
+
+    std::map<std::string, std::set<std::string>> t;
+    t["platform/core"] = {};
+    t["platform/net"] = {"platform/core"};
+    t["platform/gfx/font"] = {"platform/core"};
+    t["platform/gfx"] = {"platform/gfx/font", "platform/core"};
+    t["platform/registry"] = {"platform/core"};
+    t["platform/ui"] = gfx;
+    t["platform/host"] = ui;
+    t["platform/host"].insert("platform/net");
+    t["platform/controls"] = ui;
+    t["platform/dialogs"] = dialogs;
+    t["platform/afx"] = dialogs;
+    t["res"] = ui;
+    t["frame"] = {"platform/gfx", "platform/core"};
+    t["input"] = ui;
+    t["net"] = ui;
+    t["net"].insert({"frame", "input", "res", "platform/net"});
+    t["clients"] = afx;
+    t["clients"].insert({"platform/registry", "res"});
+    t["app"] = afx;
+    t["app"].insert({"platform/registry", "platform/net", "res", "frame", "input", "net", "clients"});
+    t["viewer/protocol"] = {};
+    t["viewer/session"] = {"viewer/protocol"};
+    t["viewer/window"] = {"viewer/session", "viewer/protocol"};
+    t["viewer/app"] = {"viewer/window", "viewer/session", "viewer/protocol"};
+    return t;
+  }();
+  return table;
+}
+
+// Third-party headers and the one module each is private to.
+struct ThirdParty {
+  std::string_view prefix;
+  std::string_view module;
+  std::string_view viewerModule;
+};
+constexpr ThirdParty kThirdParty[] = {
+    {"SDL", "platform/host", "viewer/window"},
+    {"png.h", "platform/ui", "viewer/protocol"},
+    {"sqlite3", "platform/registry", ""},
+    {"ft2build", "platform/gfx/font", ""},
+    {"freetype", "platform/gfx/font", ""},
+};
+
+// The program's entry point is the one file that may reach the host layer.
+constexpr std::string_view kProgram = "src/app/server_main.cpp";
+
+// Joins pieces without operator+ chains, which GCC 12 misreads as overlapping copies.
+std::string Text(std::initializer_list<std::string_view> pieces) {
+  std::string out;
+  for (std::string_view piece : pieces) out += piece;
+  return out;
+}
+
+std::string ModuleOfInclude(std::string_view name) {
+  const std::string asSource = name.starts_with("viewer/") ? std::string(name) : Text({"src/", name});
+  return ModuleOfSource(asSource);
+}
+
+std::string CheckQuoted(std::string_view path, const std::string& from, std::string_view name) {
+  const std::string to = ModuleOfInclude(name);
+  if (to.empty() || name.find('/') == std::string_view::npos) {
+    return Text({"\"", name, "\" does not name its folder (src/... or viewer/...)"});
+  }
+  if (to == from) return {};
+  if (to == "platform/host" && path == kProgram) return {};
+  const auto& allowed = Allowed().at(from);
+  if (allowed.count(to) != 0) return {};
+  return Text({from, " may not use ", to, " (\"", name, "\")"});
+}
+
+std::string CheckAngled(const std::string& from, std::string_view name) {
+  for (const ThirdParty& library : kThirdParty) {
+    if (!name.starts_with(library.prefix)) continue;
+    if (from == library.module || from == library.viewerModule) return {};
+    return Text({"<", name, "> belongs to ", library.module, ", not ", from});
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string ModuleOfSource(std::string_view path) {
+  std::string_view rest;
+  std::string prefix;
+  if (path.starts_with("src/")) {
+    rest = path.substr(4);
+  } else if (path.starts_with("viewer/")) {
+    rest = path.substr(7);
+    prefix = "viewer/";
+  } else {
+    return {};
+  }
+  const auto first = rest.find('/');
+  if (first == std::string_view::npos) return {};
+  std::string module = prefix + std::string(rest.substr(0, first));
+  if (module != "platform") return Allowed().count(module) != 0 ? module : std::string();
+  rest = rest.substr(first + 1);
+  const auto second = rest.find('/');
+  if (second == std::string_view::npos) return {};
+  module = Text({module, "/", rest.substr(0, second)});
+  if (module == "platform/gfx" && rest.substr(second + 1).starts_with("font/")) module += "/font";
+  return Allowed().count(module) != 0 ? module : std::string();
+}
+
+std::vector<std::string> IncludeViolations(std::string_view path, std::string_view text) {
+  std::vector<std::string> found;
+  const std::string from = ModuleOfSource(path);
+  if (from.empty()) {
+    found.push_back(Text({path, ": not in any module of the layer table"}));
+    return found;
+  }
+  std::istringstream lines{std::string(text)};
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    const auto start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || line.compare(start, 8, "#include") != 0) continue;
+    const auto open = line.find_first_of("\"<", start + 8);
+    if (open == std::string::npos) continue;
+    const auto close = line.find(line[open] == '"' ? '"' : '>', open + 1);
+    if (close == std::string::npos) continue;
+    const std::string_view name = std::string_view(line).substr(open + 1, close - open - 1);
+    const std::string problem = line[open] == '"' ? CheckQuoted(path, from, name) : CheckAngled(from, name);
+    if (!problem.empty()) found.push_back(Text({path, ":", std::to_string(number), ": ", problem}));
+  }
+  return found;
+}
+
+}  // namespace lumivue::layers
