@@ -1,95 +1,79 @@
 #include "platform/gfx/screen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
-#include <mutex>
+#include <limits>
+#include <optional>
+#include <vector>
 
-#include "platform/gfx/pixel_format.h"
+#include "platform/gfx/clip_box.h"
+#include "platform/gfx/frame_buffer_screen.h"
+#include "platform/gfx/nearest_colour.h"
 #include "platform/gfx/pixel_rows.h"
-#include "platform/gfx/system_palette.h"
 
 namespace device {
 namespace {
 
-std::array<RgbQuad, 256> paletteAsQuads() {
-  std::array<RgbQuad, 256> quads{};
-  const auto& palette = paletteDeviceColours();
-  for (std::size_t i = 0; i < quads.size(); ++i) quads[i] = {palette[i].blue, palette[i].green, palette[i].red, 0};
-  return quads;
+std::atomic<Screen*>& replacementScreen() {
+  static std::atomic<Screen*> replacement{nullptr};
+  return replacement;
 }
 
-int bytesPerPixel(int bitsPerPixel) { return bitsPerPixel / 8; }
+// The requested area in 64 bits, so that x + width cannot overflow.
+gdi::ClipBox requestedBox(int x, int y, int width, int height) {
+  return {x, y, std::int64_t{x} + std::max(width, 0), std::int64_t{y} + std::max(height, 0)};
+}
+
+// The box as a rectangle for lockForWriting, which clips it to the screen.
+RECT asRect(const gdi::ClipBox& box) {
+  constexpr std::int64_t kLargest = std::numeric_limits<std::int32_t>::max();
+  const gdi::ClipBox inRange = gdi::intersect(box, {0, 0, kLargest, kLargest});
+  if (inRange.empty()) return {};
+  return {gdi::narrow(inRange.left), gdi::narrow(inRange.top), gdi::narrow(inRange.right), gdi::narrow(inRange.bottom)};
+}
+
+// Write access to one area, given back at the end of the scope.
+class AreaLock {
+ public:
+  AreaLock(Screen& screen, const RECT& area) : m_screen(screen), m_view(screen.lockForWriting(area)) {}
+  ~AreaLock() { m_screen.unlockPixels(gdi::Access::write); }
+  AreaLock(const AreaLock&) = delete;
+  AreaLock& operator=(const AreaLock&) = delete;
+
+  const gdi::PixelView& view() const { return m_view; }
+
+ private:
+  Screen& m_screen;
+  gdi::PixelView m_view;
+};
+
+gdi::ClipBox onScreen(const gdi::ClipBox& box, const gdi::PixelView& view) {
+  return gdi::intersect(box, {0, 0, view.width, view.height});
+}
 
 }  // namespace
 
-Screen::Screen(const ScreenMode& mode) : m_paletteQuads(paletteAsQuads()), m_nearest(m_paletteQuads.data(), 256) {
-  reset(mode);
-}
-
-void Screen::reset(const ScreenMode& requested) {
-  const ScreenMode mode = isValidScreenMode(requested) ? requested : ScreenMode{};
-  std::unique_lock lock(m_mutex);
-  const std::size_t bytes = static_cast<std::size_t>(mode.width) * static_cast<std::size_t>(mode.height) *
-                            static_cast<std::size_t>(bytesPerPixel(mode.bitsPerPixel));
-  m_pixels.assign(bytes, 0);  // index 0 of the system palette is black too
-  m_width.store(mode.width, std::memory_order_relaxed);
-  m_height.store(mode.height, std::memory_order_relaxed);
-  m_bitsPerPixel.store(mode.bitsPerPixel, std::memory_order_relaxed);
-  bumpGeneration();
-}
-
-const std::array<PaletteEntry, 256>& Screen::systemPalette() const { return paletteDeviceColours(); }
-
-gdi::PixelView Screen::view() const {
-  gdi::PixelView view;
-  view.bitCount = bitsPerPixel();
-  view.width = width();
-  view.height = height();
-  view.pitch = static_cast<std::ptrdiff_t>(view.width) * bytesPerPixel(view.bitCount);
-  // The blitter writes only through views taken for writing; the const view
-  // of pixel() reads.
-  view.topRow = const_cast<std::uint8_t*>(m_pixels.data());
-  view.green6 = view.bitCount == 16;
-  if (view.bitCount == 8) {
-    view.colours = m_paletteQuads.data();
-    view.colourCount = 256;
-  }
-  return view;
-}
-
-Screen::Span Screen::clip(int x, int y, int w, int h) const {
-  const auto clamp = [](std::int64_t value, int limit) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, 0, limit));
-  };
-  return {clamp(x, width()), clamp(y, height()), clamp(std::int64_t{x} + std::max(w, 0), width()),
-          clamp(std::int64_t{y} + std::max(h, 0), height())};
-}
-
-void Screen::store(std::uint8_t* at, std::uint32_t rgb) {
-  switch (bitsPerPixel()) {
-    case 8: *at = m_nearest.find(rgb); break;
-    case 16: gdi::store16(at, gdi::rgbTo565(rgb)); break;
-    default:
-      at[0] = static_cast<std::uint8_t>(rgb);
-      at[1] = static_cast<std::uint8_t>(rgb >> 8);
-      at[2] = static_cast<std::uint8_t>(rgb >> 16);
-      if (bitsPerPixel() == 32) at[3] = 0;
-  }
-}
-
 void Screen::fillRect(int x, int y, int w, int h, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-  std::unique_lock lock(m_mutex);
-  const Span span = clip(x, y, w, h);
-  if (span.x0 >= span.x1 || span.y0 >= span.y1) return;
-  const gdi::PixelView pixels = view();
-  const int bytes = bytesPerPixel(pixels.bitCount);
+  const gdi::ClipBox requested = requestedBox(x, y, w, h);
+  const AreaLock lock(*this, asRect(requested));
+  const gdi::PixelView& pixels = lock.view();
+  const gdi::ClipBox span = onScreen(requested, pixels);
+  if (span.empty()) return;
+  const int bytes = pixels.bitCount / 8;
   // Encode the colour once, then repeat its bytes.
+  const std::uint32_t rgb = packRgb(red, green, blue);
   std::uint8_t encoded[4] = {};
-  store(encoded, packRgb(red, green, blue));
-  bumpGeneration();
-  for (int row = span.y0; row < span.y1; ++row) {
-    std::uint8_t* at = pixels.row(row) + static_cast<std::ptrdiff_t>(span.x0) * bytes;
-    for (int column = span.x0; column < span.x1; ++column, at += bytes) std::memcpy(at, encoded, static_cast<std::size_t>(bytes));
+  if (pixels.indexed()) {
+    encoded[0] = nearestColourIndex(pixels.colours, pixels.colourCount, rgb);
+  } else {
+    gdi::encodeRow(pixels, encoded, 0, 1, &rgb, nullptr);
+  }
+  for (int row = gdi::narrow(span.top); row < gdi::narrow(span.bottom); ++row) {
+    std::uint8_t* at = pixels.row(row) + span.left * bytes;
+    for (std::int64_t column = span.left; column < span.right; ++column, at += bytes) {
+      std::memcpy(at, encoded, static_cast<std::size_t>(bytes));
+    }
   }
 }
 
@@ -98,53 +82,41 @@ void Screen::setPixel(int x, int y, std::uint8_t red, std::uint8_t green, std::u
 }
 
 void Screen::writePixels(int x, int y, int w, int h, const Rgb* source) {
-  std::unique_lock lock(m_mutex);
-  const Span span = clip(x, y, w, h);
-  const gdi::PixelView pixels = view();
-  const int bytes = bytesPerPixel(pixels.bitCount);
-  if (span.x0 < span.x1 && span.y0 < span.y1) bumpGeneration();
-  for (int row = span.y0; row < span.y1; ++row) {
-    const Rgb* from = source + static_cast<std::ptrdiff_t>(row - y) * w + (span.x0 - x);
-    std::uint8_t* at = pixels.row(row) + static_cast<std::ptrdiff_t>(span.x0) * bytes;
-    for (int column = span.x0; column < span.x1; ++column, ++from, at += bytes) {
-      store(at, packRgb(from->red, from->green, from->blue));
+  const gdi::ClipBox requested = requestedBox(x, y, w, h);
+  const AreaLock lock(*this, asRect(requested));
+  const gdi::PixelView& pixels = lock.view();
+  const gdi::ClipBox span = onScreen(requested, pixels);
+  if (span.empty()) return;
+  std::optional<NearestColourCache> nearest;
+  if (pixels.indexed()) nearest.emplace(pixels.colours, pixels.colourCount);
+  const int left = gdi::narrow(span.left);
+  const int count = gdi::narrow(span.right - span.left);
+  std::vector<std::uint32_t> rgb(static_cast<std::size_t>(count));
+  for (int row = gdi::narrow(span.top); row < gdi::narrow(span.bottom); ++row) {
+    const Rgb* from = source + static_cast<std::ptrdiff_t>(row - y) * w + (left - x);
+    for (std::uint32_t& colour : rgb) {
+      colour = packRgb(from->red, from->green, from->blue);
+      ++from;
     }
+    gdi::encodeRow(pixels, pixels.row(row), left, count, rgb.data(), nearest ? &*nearest : nullptr);
   }
 }
 
-Rgb Screen::pixel(int x, int y) const {
-  std::shared_lock lock(m_mutex);
-  if (x < 0 || y < 0 || x >= width() || y >= height()) return {};
-  const gdi::PixelView pixels = view();
+Rgb Screen::pixel(int x, int y) {
+  const gdi::SurfaceLock lock(*this, gdi::Access::read);
+  const gdi::PixelView& pixels = lock.view();
+  if (x < 0 || y < 0 || x >= pixels.width || y >= pixels.height) return {};
   std::uint32_t rgb = 0;
   gdi::decodeRow(pixels, pixels.row(y), x, 1, &rgb);
   return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
 }
 
-gdi::PixelView Screen::lockPixels(gdi::Access access) {
-  if (access == gdi::Access::write) {
-    m_mutex.lock();
-  } else {
-    m_mutex.lock_shared();
-  }
-  return view();
-}
-
-void Screen::unlockPixels(gdi::Access access) {
-  if (access == gdi::Access::write) {
-    bumpGeneration();  // the blitter wrote through the view
-    m_mutex.unlock();
-  } else {
-    m_mutex.unlock_shared();
-  }
-}
-
 Screen& screen() {
-  static Screen theScreen{ScreenMode{}};
-  return theScreen;
+  Screen* replacement = replacementScreen().load(std::memory_order_acquire);
+  return replacement != nullptr ? *replacement : frameBuffer();
 }
 
-void initScreen(const ScreenMode& mode) { screen().reset(mode); }
+void useScreen(Screen* replacement) { replacementScreen().store(replacement, std::memory_order_release); }
 
 int systemMetric(int index) {
   switch (index) {

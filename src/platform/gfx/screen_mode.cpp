@@ -1,6 +1,6 @@
-#include <charconv>
+#include "platform/gfx/screen_mode.h"
 
-#include "platform/gfx/screen.h"
+#include <charconv>
 
 namespace device {
 namespace {

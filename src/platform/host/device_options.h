@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/device_config.h"
-#include "platform/gfx/screen.h"
+#include "platform/gfx/screen_mode.h"
 
 namespace device {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/ui/input_fence.h"
-#include "platform/gfx/screen.h"
+#include "platform/gfx/frame_buffer_screen.h"
 #include "platform/ui/window_input.h"
 #include "platform/ui/window_system.h"
 #include "platform/ui/window_table.h"
@@ -98,14 +98,14 @@ PaintTarget beginPaint(HWND hwnd) { return hwnd == t_painting ? t_target : Paint
 void startWindowSystem() {
   PaintState& s = state();
   Screen& real = screen();
-  auto desktop = std::make_unique<Screen>(ScreenMode{real.width(), real.height(), real.bitsPerPixel()});
+  auto desktop = std::make_unique<FrameBufferScreen>(ScreenMode{real.width(), real.height(), real.bitsPerPixel()});
   copyPixels(real, *desktop);
   std::shared_ptr<detail::ThreadQueue> owner = detail::currentQueue();
   {
     std::lock_guard lock(s.mutex);
     s.owner = owner;
     s.desktop = std::move(desktop);
-    s.backBuffer = std::make_unique<Screen>(ScreenMode{real.width(), real.height(), real.bitsPerPixel()});
+    s.backBuffer = std::make_unique<FrameBufferScreen>(ScreenMode{real.width(), real.height(), real.bitsPerPixel()});
     s.pending = true;
   }
   owner->requestPaint();

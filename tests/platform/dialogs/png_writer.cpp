@@ -11,7 +11,7 @@
 namespace dialog_test {
 
 bool writeScreenPng(const std::string& path) {
-  const device::Screen& screen = device::screen();
+  device::Screen& screen = device::screen();
   const int width = screen.width(), height = screen.height();
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) return false;

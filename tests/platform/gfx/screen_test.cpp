@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <functional>
 #include <set>
 #include <thread>
+#include <vector>
 
+#include "platform/gfx/frame_buffer_screen.h"
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/gdi_test_support.h"
+#include "platform/gfx/nearest_colour.h"
 
 namespace device {
 namespace {
@@ -132,6 +138,101 @@ TEST(SystemPaletteTest, HoldsEveryColourOnceBlackAndWhiteIncluded) {
   }
   EXPECT_EQ(colours.size(), 256u);
   EXPECT_TRUE(colours.count(0x000000) && colours.count(0xFFFFFF));
+}
+
+using Box = std::array<int, 4>;  // left, top, right, bottom
+
+std::vector<Box> changedSince(std::uint64_t generation) {
+  std::vector<Box> boxes;
+  for (const RECT& r : screen().changedSince(generation)) boxes.push_back({r.left, r.top, r.right, r.bottom});
+  return boxes;
+}
+
+struct ChangeCase {
+  const char* what;
+  std::function<void(Screen&)> action;
+  std::vector<Box> changed;  // none: the action only reads
+};
+
+// Each case on a fresh 8 x 6 screen: a write moves the counter by one and is
+// named by the area it touched; a read moves nothing.
+TEST(ScreenChangeTest, EveryWriteMovesTheCounterAndNamesItsAreaReadsDoNot) {
+  const Rgb two[] = {{1, 2, 3}, {4, 5, 6}};
+  auto image = gdi::testing::makeSection(4, 4, 32);
+  ASSERT_TRUE(image);
+  const auto copyOntoTheScreen = [&image](Screen&) {
+    gdi::ScreenDC screenDc;
+    auto memoryDc = gdi::MemoryDC::createCompatible(screenDc);
+    ASSERT_TRUE(memoryDc);
+    gdi::ScopedSelection selection(*memoryDc, *image);
+    EXPECT_TRUE(gdi::bitBlt(screenDc, 1, 1, 4, 4, *memoryDc, 0, 0, gdi::SRCCOPY));
+  };
+  const ChangeCase cases[] = {
+      {"fill", [](Screen& s) { s.fillRect(1, 1, 3, 3, 255, 0, 0); }, {{1, 1, 4, 4}}},
+      {"fill partly off the screen", [](Screen& s) { s.fillRect(-2, 4, 5, 9, 255, 0, 0); }, {{0, 4, 3, 6}}},
+      {"fill clipped away", [](Screen& s) { s.fillRect(50, 50, 3, 3, 255, 0, 0); }, {}},
+      {"fill of no width", [](Screen& s) { s.fillRect(2, 2, 0, 3, 255, 0, 0); }, {}},
+      {"pixel set", [](Screen& s) { s.setPixel(7, 5, 9, 9, 9); }, {{7, 5, 8, 6}}},
+      {"pixels written", [&two](Screen& s) { s.writePixels(6, 0, 2, 1, two); }, {{6, 0, 8, 1}}},
+      {"pixels written past the edge", [&two](Screen& s) { s.writePixels(7, 2, 2, 1, two); }, {{7, 2, 8, 3}}},
+      {"write lock", [](Screen& s) { gdi::SurfaceLock lock(s, gdi::Access::write); }, {{0, 0, 8, 6}}},
+      {"copy onto the screen", copyOntoTheScreen, {{0, 0, 8, 6}}},
+      {"mode change", [](Screen&) { initScreen({5, 3, 16}); }, {{0, 0, 5, 3}}},
+      {"pixel read", [](Screen& s) { s.pixel(0, 0); }, {}},
+      {"read lock", [](Screen& s) { gdi::SurfaceLock lock(s, gdi::Access::read); }, {}},
+      {"copy from the screen", [&image](Screen&) { EXPECT_TRUE(gdi::testing::copyScreenInto(*image)); }, {}},
+      {"asking what changed", [](Screen& s) { s.changedSince(0); }, {}},
+  };
+  for (const ChangeCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    initScreen({8, 6, 16});
+    const std::uint64_t before = screen().generation();
+    c.action(screen());
+    const std::uint64_t after = screen().generation();
+    EXPECT_EQ(after, before + (c.changed.empty() ? 0 : 1));
+    EXPECT_EQ(changedSince(before), c.changed);
+    EXPECT_EQ(changedSince(after), std::vector<Box>{});
+  }
+  initScreen({});
+}
+
+TEST(ScreenChangeTest, NamesEveryWriteSinceACounterOldestFirstUnmerged) {
+  initScreen({8, 6, 24});
+  const std::uint64_t start = screen().generation();
+  screen().fillRect(0, 0, 4, 4, 1, 1, 1);
+  const std::uint64_t afterFirst = screen().generation();
+  screen().fillRect(2, 2, 4, 4, 2, 2, 2);
+  screen().fillRect(2, 2, 4, 4, 3, 3, 3);  // the same area again: named again
+  EXPECT_EQ(changedSince(start), (std::vector<Box>{{0, 0, 4, 4}, {2, 2, 6, 6}, {2, 2, 6, 6}}));
+  EXPECT_EQ(changedSince(afterFirst), (std::vector<Box>{{2, 2, 6, 6}, {2, 2, 6, 6}}));
+  // A write of the whole screen says all there is to say.
+  screen().fillRect(-1, -1, 10, 10, 4, 4, 4);
+  screen().setPixel(1, 1, 5, 5, 5);
+  EXPECT_EQ(changedSince(afterFirst), (std::vector<Box>{{0, 0, 8, 6}}));
+  initScreen({});
+}
+
+TEST(ScreenChangeTest, WholeScreenWhenTheHistoryIsOutrunTheModeChangedOrTheCounterIsUnknown) {
+  initScreen({80, 6, 16});
+  const std::uint64_t start = screen().generation();
+  const int writes = static_cast<int>(FrameBufferScreen::kRememberedWrites) + 1;
+  std::vector<Box> lastRemembered;
+  for (int i = 0; i < writes; ++i) {
+    screen().setPixel(i, 1, 255, 255, 255);
+    if (i > 0) lastRemembered.push_back({i, 1, i + 1, 2});
+  }
+  EXPECT_EQ(changedSince(start), (std::vector<Box>{{0, 0, 80, 6}}));  // one write too many ago
+  EXPECT_EQ(changedSince(start + 1), lastRemembered);                  // just within reach
+  EXPECT_EQ(changedSince(screen().generation() + 1), (std::vector<Box>{{0, 0, 80, 6}}));
+
+  screen().setPixel(0, 0, 1, 2, 3);
+  const std::uint64_t beforeModeChange = screen().generation();
+  initScreen({80, 6, 16});  // the same mode, but a new framebuffer
+  const std::uint64_t afterModeChange = screen().generation();
+  screen().setPixel(3, 4, 1, 2, 3);
+  EXPECT_EQ(changedSince(beforeModeChange), (std::vector<Box>{{0, 0, 80, 6}}));
+  EXPECT_EQ(changedSince(afterModeChange), (std::vector<Box>{{3, 4, 4, 5}}));
+  initScreen({});
 }
 
 // A drawing thread fills the whole screen with one colour after another while

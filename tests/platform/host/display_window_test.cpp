@@ -18,7 +18,6 @@
 #include "platform/host/display_window_keys.h"
 #include "platform/ui/input.h"
 #include "platform/gfx/screen.h"
-#include "platform/gfx/gdi_test_support.h"
 
 namespace device {
 namespace {
@@ -260,41 +259,6 @@ TEST_F(DisplayWindowInputTest, LosingFocusReleasesWhatIsHeld) {
       mouseInjected(MOUSEEVENTF_LEFTUP, 274, 205),
   };
   EXPECT_EQ(m_recorder.events(), expected);
-}
-
-TEST(ScreenGenerationTest, EveryWriteMovesItOnAndReadsDoNot) {
-  struct Case {
-    const char* what;
-    std::function<void(Screen&)> action;
-    bool writes;
-  };
-  const Rgb two[] = {{1, 2, 3}, {4, 5, 6}};
-  auto image = gdi::testing::makeSection(4, 4, 32);
-  ASSERT_TRUE(image);
-  const Case cases[] = {
-      {"fill", [](Screen& s) { s.fillRect(1, 1, 3, 3, 255, 0, 0); }, true},
-      {"fill clipped away", [](Screen& s) { s.fillRect(50, 50, 3, 3, 255, 0, 0); }, false},
-      {"pixel set", [](Screen& s) { s.setPixel(0, 0, 9, 9, 9); }, true},
-      {"pixels written", [&two](Screen& s) { s.writePixels(0, 0, 2, 1, two); }, true},
-      {"reset", [](Screen& s) { s.reset({8, 6, 16}); }, true},
-      {"pixel read", [](Screen& s) { s.pixel(0, 0); }, false},
-      {"copy from the screen", [&image](Screen&) { EXPECT_TRUE(gdi::testing::copyScreenInto(*image)); }, false},
-      {"copy onto the screen", [&image](Screen&) {
-         gdi::ScreenDC screenDc;
-         auto memoryDc = gdi::MemoryDC::createCompatible(screenDc);
-         ASSERT_TRUE(memoryDc);
-         gdi::ScopedSelection selection(*memoryDc, *image);
-         EXPECT_TRUE(gdi::bitBlt(screenDc, 0, 0, 4, 4, *memoryDc, 0, 0, gdi::SRCCOPY));
-       }, true},
-  };
-  initScreen({8, 6, 16});
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const std::uint64_t before = screen().generation();
-    c.action(screen());
-    EXPECT_EQ(screen().generation() != before, c.writes);
-  }
-  initScreen({});
 }
 
 class DisplayWindowFrameTest : public ::testing::TestWithParam<int> {

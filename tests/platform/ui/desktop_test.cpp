@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/nearest_colour.h"
 #include "platform/gfx/screen.h"
 
 namespace device {

@@ -145,7 +145,7 @@ TEST_F(WindowSystemTest, PaintingComposesBottomToTopOverTheDesktop) {
   HWND above = Make({60, 60, 180, 180}, nullptr, WS_VISIBLE, {0, 200, 0});
   Make({100, 100, 200, 200}, above, WS_VISIBLE, {0, 0, 200});  // a child, clipped to its parent
   device::updateScreen();
-  const device::Screen& s = device::screen();
+  device::Screen& s = device::screen();
   EXPECT_EQ(s.pixel(10, 10), s.pixel(110, 5)) << "both red";
   EXPECT_EQ(s.pixel(70, 70).green, s.pixel(170, 100).green);
   EXPECT_GT(s.pixel(70, 70).green, 150);         // above wins where they overlap

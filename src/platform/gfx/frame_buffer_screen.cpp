@@ -1,0 +1,120 @@
+#include "platform/gfx/frame_buffer_screen.h"
+
+#include <algorithm>
+
+#include "platform/gfx/system_palette.h"
+
+namespace device {
+namespace {
+
+std::array<RgbQuad, 256> paletteAsQuads() {
+  std::array<RgbQuad, 256> quads{};
+  const auto& palette = paletteDeviceColours();
+  for (std::size_t i = 0; i < quads.size(); ++i) quads[i] = {palette[i].blue, palette[i].green, palette[i].red, 0};
+  return quads;
+}
+
+int bytesPerPixel(int bitsPerPixel) { return bitsPerPixel / 8; }
+
+RECT intersect(const RECT& a, const RECT& b) {
+  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+bool covers(const RECT& outer, const RECT& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
+         outer.bottom >= inner.bottom;
+}
+
+}  // namespace
+
+FrameBufferScreen::FrameBufferScreen(const ScreenMode& mode) : m_paletteQuads(paletteAsQuads()) { reset(mode); }
+
+void FrameBufferScreen::reset(const ScreenMode& requested) {
+  const ScreenMode mode = isValidScreenMode(requested) ? requested : ScreenMode{};
+  std::unique_lock lock(m_mutex);
+  const std::size_t bytes = static_cast<std::size_t>(mode.width) * static_cast<std::size_t>(mode.height) *
+                            static_cast<std::size_t>(bytesPerPixel(mode.bitsPerPixel));
+  m_pixels.assign(bytes, 0);  // index 0 of the system palette is black too
+  std::lock_guard history(m_historyMutex);
+  m_width.store(mode.width, std::memory_order_relaxed);
+  m_height.store(mode.height, std::memory_order_relaxed);
+  m_bitsPerPixel.store(mode.bitsPerPixel, std::memory_order_relaxed);
+  m_modeGeneration = remember(whole());
+}
+
+const std::array<PaletteEntry, 256>& FrameBufferScreen::systemPalette() const { return paletteDeviceColours(); }
+
+gdi::PixelView FrameBufferScreen::view() const {
+  gdi::PixelView view;
+  view.bitCount = bitsPerPixel();
+  view.width = width();
+  view.height = height();
+  view.pitch = static_cast<std::ptrdiff_t>(view.width) * bytesPerPixel(view.bitCount);
+  // Writers get their views only through the write locks; readers only read.
+  view.topRow = const_cast<std::uint8_t*>(m_pixels.data());
+  view.green6 = view.bitCount == 16;
+  if (view.bitCount == 8) {
+    view.colours = m_paletteQuads.data();
+    view.colourCount = 256;
+  }
+  return view;
+}
+
+gdi::PixelView FrameBufferScreen::lockPixels(gdi::Access access) {
+  if (access == gdi::Access::read) {
+    m_mutex.lock_shared();
+    return view();
+  }
+  return lockForWriting(whole());
+}
+
+gdi::PixelView FrameBufferScreen::lockForWriting(const RECT& area) {
+  m_mutex.lock();
+  m_writing = intersect(area, whole());
+  return view();
+}
+
+void FrameBufferScreen::unlockPixels(gdi::Access access) {
+  if (access == gdi::Access::read) {
+    m_mutex.unlock_shared();
+    return;
+  }
+  if (!isEmpty(m_writing)) {
+    std::lock_guard history(m_historyMutex);
+    remember(m_writing);
+  }
+  m_mutex.unlock();
+}
+
+std::uint64_t FrameBufferScreen::remember(const RECT& area) {
+  const std::uint64_t next = m_generation.load(std::memory_order_relaxed) + 1;
+  m_history[next % m_history.size()] = area;
+  m_generation.store(next, std::memory_order_release);
+  return next;
+}
+
+std::vector<RECT> FrameBufferScreen::changedSince(std::uint64_t since) const {
+  std::lock_guard history(m_historyMutex);
+  const std::uint64_t now = m_generation.load(std::memory_order_relaxed);
+  if (since == now) return {};
+  const RECT all = whole();
+  if (since > now || since < m_modeGeneration || now - since > m_history.size()) return {all};
+  std::vector<RECT> areas;
+  for (std::uint64_t write = since + 1; write <= now; ++write) {
+    const RECT& area = m_history[write % m_history.size()];
+    if (covers(area, all)) return {all};
+    areas.push_back(area);
+  }
+  return areas;
+}
+
+FrameBufferScreen& frameBuffer() {
+  static FrameBufferScreen theScreen{ScreenMode{}};
+  return theScreen;
+}
+
+void initScreen(const ScreenMode& mode) { frameBuffer().reset(mode); }
+
+}  // namespace device

@@ -1,0 +1,19 @@
+// The emulated display's mode: its size and depth, as chosen at start.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace device {
+
+struct ScreenMode {
+  int width = 240;
+  int height = 320;
+  int bitsPerPixel = 16;
+};
+
+// "WxHxBPP", e.g. "240x320x16": sizes 1..8192, bits per pixel 8, 16, 24 or 32.
+std::optional<ScreenMode> parseScreenMode(std::string_view text);
+bool isValidScreenMode(const ScreenMode& mode);
+
+}  // namespace device
