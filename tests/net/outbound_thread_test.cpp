@@ -12,19 +12,22 @@
 #include "net/outbound_thread.h"
 #include "net/worker_state.h"
 #include "platform/controls/control_classes.h"
-#include "platform/ui/desktop.h"
 #include "platform/core/device_config.h"
+#include "platform/core/thread.h"
 #include "platform/dialogs/dialog.h"
-#include "platform/dialogs/modal_dialog.h"
 #include "platform/dialogs/dialog_template.h"
+#include "platform/dialogs/modal_dialog.h"
+#include "platform/gfx/screen.h"
+#include "platform/net/socket.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources.h"
-#include "platform/gfx/screen.h"
-#include "platform/net/socket.h"
-#include "platform/core/thread.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 #include "res/program_resources.h"
 #include "support/free_port.h"
 #include "support/listening_viewer.h"
@@ -103,9 +106,7 @@ class OutboundThreadTest : public ::testing::Test {
     while (std::chrono::steady_clock::now() < deadline &&
            (m_reports.empty() || m_reports.back().state != OUTBOUND_ENDED)) {
       device::Message message;
-      bool gotOne = false;
-      device::getMessageFor(message, 20ms, gotOne);
-      if (gotOne) device::dispatchMessage(message);
+      if (device::getMessageFor(message, 20ms) == device::WaitResult::Message) device::dispatchMessage(message);
     }
     EXPECT_TRUE(worker->wait(2000ms));
   }

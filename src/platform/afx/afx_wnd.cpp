@@ -4,7 +4,9 @@
 
 #include "platform/afx/afx_data_exchange.h"
 #include "platform/gfx/screen.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 

@@ -4,8 +4,9 @@
 #include "platform/afx/afx_data_exchange.h"
 #include "platform/controls/control_classes.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_tree.h"
 
 namespace {
 

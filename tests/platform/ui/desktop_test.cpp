@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gfx/screen.h"
+#include "platform/ui/wallpaper_png.h"
 
 namespace device {
 namespace {
