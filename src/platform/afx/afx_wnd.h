@@ -24,16 +24,12 @@ class CWnd : public CCmdTarget {
   HWND Detach();
 
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   void GetWindowText(CString& text) const;
   void SetWindowText(LPCTSTR text);
   BOOL EnableWindow(BOOL enable = TRUE);
-  BOOL IsWindowEnabled() const;
   BOOL ShowWindow(int command);
-  BOOL IsWindowVisible() const;
   HWND GetDlgItem(int id) const;
   void SetDlgItemText(int id, LPCTSTR text);
-  void Invalidate();
   // Centres the window over `pAlternateOwner`, or over the screen when it is
   // null or the desktop.
   void CenterWindow(CWnd* pAlternateOwner = nullptr);

@@ -125,8 +125,6 @@ void routeKey(const input::InjectedEvent& event) {
 
 }  // namespace
 
-POINT pointerPosition() { return pointer().position; }
-
 namespace detail {
 
 std::vector<Message> routeInput(const input::InjectedEvent& event) {

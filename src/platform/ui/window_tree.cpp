@@ -173,13 +173,6 @@ HWND topLevelOf(HWND hwnd) {
   return nullptr;
 }
 
-bool isChildOf(HWND parent, HWND hwnd) {
-  for (HWND up = parentOf(hwnd); up != nullptr; up = parentOf(up)) {
-    if (up == parent) return true;
-  }
-  return false;
-}
-
 HWND dialogItem(HWND parent, int id) {
   LockedWindowTable table;
   const Window* window = table->find(parent);
@@ -208,15 +201,6 @@ void setWindowStyle(HWND hwnd, UINT style) {
 }
 UINT windowExStyle(HWND hwnd) {
   return withWindow(hwnd, [](Window& w) { return w.exStyle; }, UINT{0});
-}
-LPARAM windowUserData(HWND hwnd) {
-  return withWindow(hwnd, [](Window& w) { return w.userData; }, LPARAM{0});
-}
-void setWindowUserData(HWND hwnd, LPARAM data) {
-  withWindow(hwnd, [data](Window& w) {
-    w.userData = data;
-    return 0;
-  });
 }
 
 bool enableWindow(HWND hwnd, bool enable) {

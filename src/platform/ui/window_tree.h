@@ -52,7 +52,6 @@ std::vector<HWND> childrenOf(HWND hwnd);  // bottom first, which is creation ord
 std::vector<HWND> topLevelWindows();      // bottom first
 // The top-level window of `hwnd` (itself for a top-level window).
 HWND topLevelOf(HWND hwnd);
-bool isChildOf(HWND parent, HWND hwnd);
 HWND dialogItem(HWND parent, int id);
 int controlId(HWND hwnd);
 std::u16string className(HWND hwnd);
@@ -60,8 +59,6 @@ std::u16string className(HWND hwnd);
 UINT windowStyle(HWND hwnd);
 void setWindowStyle(HWND hwnd, UINT style);
 UINT windowExStyle(HWND hwnd);
-LPARAM windowUserData(HWND hwnd);
-void setWindowUserData(HWND hwnd, LPARAM data);
 // Disabling the focused window takes the focus away. Returns whether the
 // window was disabled before.
 bool enableWindow(HWND hwnd, bool enable);

@@ -75,8 +75,10 @@ TEST_F(WindowInputTest, AbsolutePositionsMapToPixels) {
   } cases[] = {{0, 0}, {65535, 239}, {32768, 120}, {Abs(25, 240), 25}, {-5, 0}, {70000, 239}};
   for (const auto& c : cases) {
     in::mouseEvent(in::MOUSEEVENTF_ABSOLUTE | in::MOUSEEVENTF_MOVE, c.absolute, 0, 0, 0);
-    Pump();
-    EXPECT_EQ(device::pointerPosition().x, c.pixel) << c.absolute;
+    const std::vector<Message> got = Pump();
+    ASSERT_EQ(got.size(), 1u) << c.absolute;
+    EXPECT_EQ(got[0].hwnd, m_top);  // the top row lies in no child
+    EXPECT_EQ(GET_X_LPARAM(got[0].lParam), c.pixel) << c.absolute;
   }
 }
 
