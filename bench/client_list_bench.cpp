@@ -16,10 +16,11 @@
 #include "platform/controls/control_classes.h"
 #include "platform/controls/control_messages.h"
 #include "platform/core/device_config.h"
-#include "platform/registry/registry.h"
 #include "platform/gfx/screen.h"
+#include "platform/registry/registry_database.h"
+#include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_tree.h"
 
 namespace {
 

@@ -9,13 +9,17 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/gfx/canvas.h"
 #include "platform/controls/control_classes.h"
 #include "platform/controls/control_messages.h"
-#include "platform/ui/input.h"
+#include "platform/gfx/canvas.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 namespace {
 
@@ -79,8 +83,7 @@ class EditField {
   // Runs the queue dry; the loop repaints the screen once it is idle.
   static void Settle() {
     device::Message message;
-    bool gotOne = true;
-    while (device::getMessageFor(message, std::chrono::milliseconds(0), gotOne) && gotOne) {
+    while (device::getMessageFor(message, std::chrono::milliseconds(0)) == device::WaitResult::Message) {
       device::dispatchMessage(message);
     }
   }

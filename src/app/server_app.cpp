@@ -6,7 +6,7 @@
 BEGIN_MESSAGE_MAP(CServerApp, CWinApp)
 END_MESSAGE_MAP()
 
-CServerApp::CServerApp() : CWinApp(nullptr) { g_szStatus.Clear(); }
+CServerApp::CServerApp() { g_szStatus.Clear(); }
 
 BOOL CServerApp::InitInstance() {
   CServerDlg dlg;

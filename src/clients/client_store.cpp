@@ -10,6 +10,9 @@
 
 #include "clients/client_entry.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_keys.h"
+#include "platform/registry/registry_transaction.h"
+#include "platform/registry/registry_values.h"
 
 namespace {
 

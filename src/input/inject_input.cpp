@@ -4,13 +4,15 @@
 #include <cstring>
 
 #include "input/input_event.h"
-#include "platform/ui/clipboard.h"
-#include "platform/ui/input.h"
 #include "platform/core/memory.h"
-#include "platform/ui/message_queue.h"
 #include "platform/core/text_conversion.h"
 #include "platform/core/thread.h"
-#include "platform/ui/window_lookup.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_position.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "clients/client_entry.h"
 #include "clients/client_store.h"
 #include "platform/afx/afx_ptr_list.h"
-#include "platform/registry/registry.h"
+#include "platform/registry/registry_database.h"
 
 namespace app_test {
 

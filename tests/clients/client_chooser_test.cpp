@@ -12,7 +12,9 @@
 #include "client_list_support.h"
 #include "dialog_script.h"
 #include "platform/controls/control_messages.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_tree.h"
 
 namespace clients_test {
 namespace {

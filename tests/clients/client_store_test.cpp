@@ -15,6 +15,9 @@
 #include "platform/core/device_config.h"
 #include "platform/core/memory.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_database.h"
+#include "platform/registry/registry_keys.h"
+#include "platform/registry/registry_values.h"
 
 namespace clients_test {
 namespace {

@@ -13,11 +13,14 @@
 #include "platform/dialogs/sip_layout.h"
 #include "platform/dialogs/soft_input_panel.h"
 #include "platform/gfx/font/font.h"
+#include "platform/gfx/screen.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-#include "platform/gfx/screen.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 #include "res/dialog_templates.h"
 
 namespace clients_test {
@@ -81,8 +84,7 @@ class Watchdog {
 // Hands every queued message to its window until the queue is empty.
 void DispatchQueued() {
   device::Message message;
-  bool gotOne = true;
-  while (device::getMessageFor(message, std::chrono::milliseconds(0), gotOne) && gotOne) {
+  while (device::getMessageFor(message, std::chrono::milliseconds(0)) == device::WaitResult::Message) {
     device::dispatchMessage(message);
   }
 }
@@ -233,8 +235,9 @@ void ProgramDialogTest::TearDown() {
   for (HWND top : device::topLevelWindows()) device::destroyWindow(top);
   // Drops what is left, a WM_QUIT passed on by an ended modal loop included.
   device::Message message;
-  bool gotOne = true;
-  for (int i = 0; i < 10000 && gotOne; ++i) device::getMessageFor(message, std::chrono::milliseconds(0), gotOne);
+  for (int i = 0; i < 10000; ++i) {
+    if (device::getMessageFor(message, std::chrono::milliseconds(0)) == device::WaitResult::TimedOut) break;
+  }
   device::dialogs::setApplicationMainWindow(nullptr);
   device::installDialogResources({});
   device::stopWindowSystem();

@@ -12,7 +12,10 @@
 #include "dialog_script.h"
 #include "platform/controls/control_messages.h"
 #include "platform/dialogs/soft_input_panel.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 #include "res/resource_ids.h"
 
 namespace clients_test {

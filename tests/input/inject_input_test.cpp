@@ -12,8 +12,9 @@
 #include "platform/ui/clipboard.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-#include "platform/ui/window_lookup.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_tree.h"
 
 namespace {
 
@@ -172,8 +173,7 @@ class WindowEventTest : public InjectInputTest {
   std::vector<device::Message> Drain() {
     m_posted.clear();
     device::Message message;
-    bool gotOne = true;
-    while (device::getMessageFor(message, std::chrono::milliseconds(0), gotOne) && gotOne) device::dispatchMessage(message);
+    while (device::getMessageFor(message, std::chrono::milliseconds(0)) == device::WaitResult::Message) device::dispatchMessage(message);
     return m_posted;
   }
   static LPARAM At(int x, int y) { return static_cast<LPARAM>((x & 0xFFFF) | ((y & 0xFFFF) << 16)); }
@@ -205,8 +205,7 @@ TEST_F(WindowEventTest, DoubleClickPausesBeforeTheSecondPress) {
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
   while (m_posted.size() < 4 && Clock::now() < deadline) {
     device::Message message;
-    bool gotOne = false;
-    if (device::getMessageFor(message, std::chrono::milliseconds(20), gotOne) && gotOne) {
+    if (device::getMessageFor(message, std::chrono::milliseconds(20)) == device::WaitResult::Message) {
       device::dispatchMessage(message);
       arrivals.resize(m_posted.size(), Clock::now());
     }

@@ -15,6 +15,7 @@
 #include "support/free_port.h"
 #include "net/worker_state.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/window_tree.h"
 #include "platform/core/device_config.h"
 #include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
@@ -155,9 +156,7 @@ bool LoopbackDevice::WaitForReport(WPARAM worker, LPARAM state) {
   std::size_t seen = m_reports.size();
   while (std::chrono::steady_clock::now() < deadline) {
     device::Message message;
-    bool gotOne = false;
-    device::getMessageFor(message, std::chrono::milliseconds(50), gotOne);
-    if (gotOne) device::dispatchMessage(message);
+    if (device::getMessageFor(message, std::chrono::milliseconds(50)) == device::WaitResult::Message) device::dispatchMessage(message);
     for (; seen < m_reports.size(); ++seen) {
       if (m_reports[seen].worker == worker && m_reports[seen].state == state) return true;
     }

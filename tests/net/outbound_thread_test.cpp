@@ -16,9 +16,14 @@
 #include "platform/gfx/screen.h"
 #include "platform/net/socket.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 #include "res/program_resources.h"
 #include "support/free_port.h"
 #include "support/listening_viewer.h"
@@ -115,9 +120,7 @@ class OutboundThreadTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + 15s;
     while (std::chrono::steady_clock::now() < deadline && (m_states.empty() || m_states.back() != OUTBOUND_ENDED)) {
       device::Message message;
-      bool gotOne = false;
-      device::getMessageFor(message, 20ms, gotOne);
-      if (gotOne) device::dispatchMessage(message);
+      if (device::getMessageFor(message, 20ms) == device::WaitResult::Message) device::dispatchMessage(message);
     }
     EXPECT_TRUE(worker->wait(2000ms));
   }

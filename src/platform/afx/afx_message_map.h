@@ -71,8 +71,6 @@ class CCmdTarget : public CObject {
 #define ON_CONTROL(code, id, memberFxn) \
   {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv, \
    {.vv = static_cast<AFX_PMSG>(&ThisClass::memberFxn)}},
-// A command (notification code 0) from `id`: void Handler().
-#define ON_COMMAND(id, memberFxn) ON_CONTROL(0, id, memberFxn)
 // A private message: LRESULT Handler(WPARAM, LPARAM).
 #define ON_MESSAGE(message, memberFxn) \
   {static_cast<UINT>(message), 0, 0, 0, AfxSig_lwl, {.lwl = static_cast<AFX_PMSG_LWL>(&ThisClass::memberFxn)}},

@@ -4,13 +4,6 @@
 struct CRuntimeClass {
   const char* m_lpszClassName;
   const CRuntimeClass* m_pBaseClass;  // null for CObject
-
-  bool IsDerivedFrom(const CRuntimeClass* base) const {
-    for (const CRuntimeClass* c = this; c != nullptr; c = c->m_pBaseClass) {
-      if (c == base) return true;
-    }
-    return false;
-  }
 };
 
 class CObject {
@@ -19,7 +12,6 @@ class CObject {
 
   virtual ~CObject() = default;
   virtual const CRuntimeClass* GetRuntimeClass() const { return &classCObject; }
-  bool IsKindOf(const CRuntimeClass* runtimeClass) const { return GetRuntimeClass()->IsDerivedFrom(runtimeClass); }
 
  protected:
   CObject() = default;

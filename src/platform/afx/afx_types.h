@@ -8,7 +8,6 @@
 using BOOL = int;
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
-using BYTE = std::uint8_t;
 using DWORD = std::uint32_t;
 using INT_PTR = std::intptr_t;
 using TCHAR = char16_t;

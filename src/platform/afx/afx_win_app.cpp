@@ -8,7 +8,7 @@ namespace {
 CWinApp* g_pApp = nullptr;
 }
 
-CWinApp::CWinApp(LPCTSTR lpszAppName) : m_strAppName(lpszAppName) { g_pApp = this; }
+CWinApp::CWinApp() { g_pApp = this; }
 
 CWinApp::~CWinApp() {
   if (g_pApp == this) g_pApp = nullptr;

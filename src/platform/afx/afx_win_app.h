@@ -9,14 +9,13 @@ class CWinApp : public CCmdTarget {
 
  public:
   // The one application object registers itself; the framework's start-up finds it.
-  explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+  CWinApp();
   ~CWinApp() override;
   CWinApp(const CWinApp&) = delete;
   CWinApp& operator=(const CWinApp&) = delete;
 
   // The program's main window; a modal dialog without an owner is owned by it.
   CWnd* m_pMainWnd = nullptr;
-  CString m_strAppName;
 
   // FALSE ends the program at once (after ExitInstance), TRUE runs the message loop.
   virtual BOOL InitInstance() { return TRUE; }

@@ -5,6 +5,9 @@
 #include "platform/afx/afx_data_exchange.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -22,21 +25,13 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
   return device::sendMessage(m_hWnd, message, wParam, lParam);
 }
 
-BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
-  return device::postMessage(m_hWnd, message, wParam, lParam) ? TRUE : FALSE;
-}
-
 void CWnd::GetWindowText(CString& text) const { text = CString(device::windowText(m_hWnd)); }
 
 void CWnd::SetWindowText(LPCTSTR text) { device::setWindowText(m_hWnd, text != nullptr ? text : u""); }
 
 BOOL CWnd::EnableWindow(BOOL enable) { return device::enableWindow(m_hWnd, enable != FALSE) ? TRUE : FALSE; }
 
-BOOL CWnd::IsWindowEnabled() const { return device::isWindowEnabled(m_hWnd) ? TRUE : FALSE; }
-
 BOOL CWnd::ShowWindow(int command) { return device::showWindow(m_hWnd, command) ? TRUE : FALSE; }
-
-BOOL CWnd::IsWindowVisible() const { return device::isWindowVisible(m_hWnd) ? TRUE : FALSE; }
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   const RECT area = pAlternateOwner != nullptr && pAlternateOwner->m_hWnd != nullptr
@@ -59,8 +54,6 @@ CWnd* CWnd::GetDesktopWindow() {
 HWND CWnd::GetDlgItem(int id) const { return device::dialogItem(m_hWnd, id); }
 
 void CWnd::SetDlgItemText(int id, LPCTSTR text) { device::setWindowText(GetDlgItem(id), text != nullptr ? text : u""); }
-
-void CWnd::Invalidate() { device::invalidateWindow(m_hWnd); }
 
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
   const std::u16string text = lpszText != nullptr ? lpszText : u"";

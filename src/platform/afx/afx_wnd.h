@@ -30,16 +30,12 @@ class CWnd : public CCmdTarget {
   HWND Detach();
 
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
-  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
   void GetWindowText(CString& text) const;
   void SetWindowText(LPCTSTR text);
   BOOL EnableWindow(BOOL enable = TRUE);
-  BOOL IsWindowEnabled() const;
   BOOL ShowWindow(int command);
-  BOOL IsWindowVisible() const;
   HWND GetDlgItem(int id) const;
   void SetDlgItemText(int id, LPCTSTR text);
-  void Invalidate();
   // A message box owned by this window, which is disabled until the box is
   // closed; IDOK then, 0 when it could not be shown. MB_OK is the only type.
   int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType = MB_OK);

@@ -13,7 +13,11 @@
 #include "platform/controls/notify_parent.h"
 #include "platform/gfx/font/font.h"
 #include "platform/gfx/screen.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 namespace device::controls {
 namespace {

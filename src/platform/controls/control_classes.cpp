@@ -8,7 +8,8 @@
 #include "platform/controls/list_box.h"
 #include "platform/controls/push_button.h"
 #include "platform/controls/static_text.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_tree.h"
 
 namespace device::controls {
 namespace {

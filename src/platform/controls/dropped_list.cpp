@@ -5,7 +5,7 @@
 #include "platform/controls/control_colours.h"
 #include "platform/controls/control_paint.h"
 #include "platform/ui/window_messages.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_position.h"
 
 namespace device::controls {
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/ui/clipboard.h"
 #include "platform/controls/control_colours.h"
 #include "platform/controls/control_messages.h"
 #include "platform/controls/control_paint.h"
@@ -12,7 +11,11 @@
 #include "platform/controls/message_text.h"
 #include "platform/controls/notify_parent.h"
 #include "platform/gfx/font/font.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 namespace device::controls {
 namespace {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/ui/window_system.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_tree.h"
 
 namespace device::controls {
 

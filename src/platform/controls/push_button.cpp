@@ -5,7 +5,10 @@
 #include "platform/controls/control_paint.h"
 #include "platform/controls/notify_parent.h"
 #include "platform/gfx/font/font.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 namespace device::controls {
 namespace {

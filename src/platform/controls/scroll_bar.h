@@ -27,7 +27,6 @@ class ScrollBar {
   bool press(const RECT& bar, POINT point);
   bool drag(const RECT& bar, POINT point);
   void release() { m_pressed = Part::None; }
-  bool tracking() const { return m_pressed != Part::None; }
 
   void paint(gdi::Canvas& canvas, const RECT& bar, bool enabled) const;
 

@@ -4,8 +4,10 @@
 #include "platform/controls/control_messages.h"
 #include "platform/controls/control_paint.h"
 #include "platform/gfx/font/font.h"
-#include "platform/ui/window_lookup.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 namespace device::controls {
 namespace {

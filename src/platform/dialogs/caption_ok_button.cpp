@@ -1,5 +1,11 @@
+#include "platform/dialogs/caption_ok_button.h"
+
+#include "platform/dialogs/dialog_frame.h"
 #include "platform/dialogs/dialog_state.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_position.h"
 
 namespace device::dialogs::detail {
 namespace {

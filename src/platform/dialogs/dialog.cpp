@@ -2,11 +2,16 @@
 
 #include <mutex>
 
+#include "platform/dialogs/dialog_procedure.h"
 #include "platform/dialogs/dialog_state.h"
 #include "platform/dialogs/dialog_units.h"
 #include "platform/dialogs/tab_order.h"
 #include "platform/gfx/screen.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 namespace device::dialogs {
 namespace {

@@ -38,12 +38,10 @@ bool isDialog(HWND hwnd);
 // caption or the shell's top bar.
 POINT dialogContentOrigin(HWND dialog);
 
-// The default handling of dialog messages: WM_COMMAND IDOK and IDCANCEL (as
-// commands, notification code 0) end the dialog with that result; WM_CLOSE
-// is IDCANCEL; WM_NEXTDLGCTL moves the focus; DM_GETDEFID names the control
-// that answers WM_GETDLGCODE with DLGC_DEFPUSHBUTTON; activation, or the
-// focus given to the dialog itself, passes the focus back to the control
-// that had it (or to the first tab stop).
-LRESULT defDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+namespace detail {
+// createDialog without showing the dialog; a modal loop shows it once the
+// owner is disabled.
+HWND createHiddenDialog(const DialogTemplate& dialog, HWND owner, const DialogProcedure& procedure, LPARAM initParam);
+}  // namespace detail
 
 }  // namespace device::dialogs

@@ -15,10 +15,6 @@
 #include "platform/dialogs/dialog_units.h"
 #include "platform/ui/window_types.h"
 
-namespace device::gdi {
-class Canvas;
-}
-
 namespace device::dialogs {
 
 enum class FrameKind { plain, captioned, shell };
@@ -40,8 +36,5 @@ RECT menuBarRect(FrameKind kind, int width, int height);
 // whole screen for the shell's dialogs; otherwise the template's rectangle
 // (centred with DS_CENTER) made taller by the caption bar.
 RECT dialogWindowRect(const DialogTemplate& dialog, DialogBaseUnits base, int screenWidth, int screenHeight);
-
-// White background, bars and border, for a client area `width` x `height`.
-void paintDialogFrame(gdi::Canvas& canvas, FrameKind kind, int width, int height, std::u16string_view caption);
 
 }  // namespace device::dialogs

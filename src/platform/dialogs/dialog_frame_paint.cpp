@@ -1,5 +1,6 @@
+#include "platform/dialogs/dialog_frame_paint.h"
+
 #include "platform/gfx/canvas.h"
-#include "platform/dialogs/dialog_frame.h"
 
 namespace device::dialogs {
 namespace {

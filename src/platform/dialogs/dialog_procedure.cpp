@@ -1,12 +1,21 @@
+#include "platform/dialogs/dialog_procedure.h"
+
 #include <cstdint>
 
-#include "platform/gfx/canvas.h"
 #include "platform/controls/control_messages.h"
+#include "platform/dialogs/caption_ok_button.h"
 #include "platform/dialogs/dialog.h"
+#include "platform/dialogs/dialog_frame_paint.h"
 #include "platform/dialogs/dialog_state.h"
+#include "platform/dialogs/message_box.h"
 #include "platform/dialogs/tab_order.h"
+#include "platform/gfx/canvas.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 namespace device::dialogs {
 namespace {

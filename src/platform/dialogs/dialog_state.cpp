@@ -4,7 +4,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_tree.h"
 
 namespace device::dialogs::detail {
 namespace {

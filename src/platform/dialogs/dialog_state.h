@@ -28,24 +28,6 @@ std::shared_ptr<DialogState> dialogState(HWND dialog);
 void rememberDialogState(HWND dialog, std::shared_ptr<DialogState> state);
 void forgetDialogState(HWND dialog);
 
-// The class procedure of dialog windows.
-LRESULT dialogWindowProcedure(DialogState& state, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The stylus on the caption's "ok": pressed and released on it sends
-// WM_COMMAND IDOK to the dialog. True when the message was the shell's
-// rather than the dialog procedure's.
-bool trackCaptionOkButton(HWND dialog, DialogState& state, UINT message, LPARAM lParam);
-
-// Asks a dialog's thread to show a message box for another thread; lParam
-// points to a MessageBoxRequest. A number from the range each window class
-// keeps for itself.
-inline constexpr UINT kShowMessageBox = 0x7F10;
-LRESULT showMessageBoxRequest(LPARAM request);
-
-// createDialog without showing the dialog; a modal loop shows it once the
-// owner is disabled.
-HWND createHiddenDialog(const DialogTemplate& dialog, HWND owner, const DialogProcedure& procedure, LPARAM initParam);
-
 // A dialog that holds the focus notes it, to get it back when it is
 // activated again after another window took the focus.
 void noteFocusOfDialogs();

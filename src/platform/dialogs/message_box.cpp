@@ -10,7 +10,9 @@
 #include "platform/gfx/draw_text_format.h"
 #include "platform/gfx/screen.h"
 #include "platform/gfx/text_layout.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_tree.h"
 
 namespace device::dialogs {
 namespace {

@@ -20,4 +20,12 @@ int messageBox(HWND owner, const std::u16string& text, const std::u16string& cap
 // centred OK button that is the default button.
 DialogTemplate messageBoxTemplate(const std::u16string& text, const std::u16string& caption);
 
+namespace detail {
+// Asks a dialog's thread to show a message box for another thread; lParam
+// points to a MessageBoxRequest. A number from the range each window class
+// keeps for itself.
+inline constexpr UINT kShowMessageBox = 0x7F10;
+LRESULT showMessageBoxRequest(LPARAM request);
+}  // namespace detail
+
 }  // namespace device::dialogs

@@ -4,10 +4,13 @@
 #include <optional>
 #include <vector>
 
+#include "platform/dialogs/dialog.h"
 #include "platform/dialogs/dialog_manager.h"
 #include "platform/dialogs/dialog_state.h"
 #include "platform/ui/message_queue.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 namespace device::dialogs {
 namespace {

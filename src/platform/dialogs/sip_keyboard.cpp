@@ -4,12 +4,15 @@
 #include <mutex>
 #include <string>
 
-#include "platform/gfx/canvas.h"
-#include "platform/dialogs/soft_input_panel.h"
 #include "platform/dialogs/sip_layout.h"
+#include "platform/dialogs/soft_input_panel.h"
+#include "platform/gfx/canvas.h"
 #include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 namespace device::dialogs::detail {
 namespace {

@@ -4,7 +4,9 @@
 #include "platform/dialogs/dialog_codes.h"
 #include "platform/dialogs/sip_keyboard.h"
 #include "platform/dialogs/sip_layout.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 namespace device::dialogs {
 

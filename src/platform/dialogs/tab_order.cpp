@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ui/window_messages.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_tree.h"
 
 namespace device::dialogs {
 

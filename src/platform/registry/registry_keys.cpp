@@ -1,5 +1,5 @@
-// Creating, opening, deleting and closing keys.
-#include "platform/registry/registry.h"
+#include "platform/registry/registry_keys.h"
+
 #include "platform/registry/registry_names.h"
 #include "platform/registry/registry_session.h"
 

@@ -126,20 +126,3 @@ LONG Access::run(HKEY handle, Mode mode, const std::function<LONG(Store&, KeyId)
 }
 
 }  // namespace device::registry::detail
-
-namespace device::registry {
-
-bool openRegistry(const std::string& path) {
-  detail::Access access;
-  access.closeStore();
-  access.state().path = path;
-  return access.store() != nullptr;
-}
-
-void closeRegistry() {
-  detail::Access access;
-  access.closeStore();
-  access.state().path.clear();
-}
-
-}  // namespace device::registry

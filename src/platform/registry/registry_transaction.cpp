@@ -1,8 +1,9 @@
-// Transactions: the outermost one is an SQLite transaction holding the write
-// lock from its start; nested ones are savepoints.
+// The outermost transaction is an SQLite transaction holding the write lock
+// from its start; nested ones are savepoints.
+#include "platform/registry/registry_transaction.h"
+
 #include <algorithm>
 
-#include "platform/registry/registry.h"
 #include "platform/registry/registry_session.h"
 
 namespace device::registry {

@@ -1,7 +1,7 @@
-// Writing, reading and enumerating values.
+#include "platform/registry/registry_values.h"
+
 #include <algorithm>
 
-#include "platform/registry/registry.h"
 #include "platform/registry/registry_names.h"
 #include "platform/registry/registry_session.h"
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/ui/window_table.h"
+#include "platform/ui/thread_queue.h"
 
 namespace device::detail {
 namespace {

@@ -24,12 +24,9 @@ struct Message {
 
 using WindowProcedure = std::function<LRESULT(HWND, UINT, WPARAM, LPARAM)>;
 
-// A hidden top-level window, owned by the calling thread, that only receives messages.
+// A hidden top-level window, owned by the calling thread, that only receives
+// messages. destroyWindow ends it.
 HWND createMessageWindow(WindowProcedure procedure);
-// Destroys the window and its children (WM_DESTROY to each); pending posted
-// messages for them are dropped.
-void destroyWindow(HWND hwnd);
-bool isWindow(HWND hwnd);
 
 // Runs the window's procedure on the window's thread and returns its result;
 // from another thread, waits for it. 0 when the window is gone.
@@ -43,8 +40,15 @@ bool postQuitMessageTo(HWND hwnd, int exitCode);
 
 // Waits for the calling thread's next message. False when it is WM_QUIT.
 bool getMessage(Message& message);
-// Like getMessage, but gives up after `timeout`; `gotOne` tells which.
-bool getMessageFor(Message& message, std::chrono::milliseconds timeout, bool& gotOne);
+
+// What getMessageFor took.
+enum class WaitResult {
+  Message,   // a message other than WM_QUIT
+  Quit,      // WM_QUIT, in `message` with its exit code
+  TimedOut,  // nothing came in time
+};
+// Like getMessage, but gives up after `timeout`.
+WaitResult getMessageFor(Message& message, std::chrono::milliseconds timeout);
 LRESULT dispatchMessage(const Message& message);
 
 }  // namespace device

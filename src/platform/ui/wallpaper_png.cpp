@@ -1,3 +1,5 @@
+#include "platform/ui/wallpaper_png.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/desktop.h"
 #include "platform/gfx/screen.h"
 
 namespace device {

@@ -6,10 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/key_translation.h"
 #include "platform/gfx/screen.h"
-#include "platform/ui/window_lookup.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/key_translation.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 namespace device {
 namespace {
@@ -121,8 +124,6 @@ void routeKey(const input::InjectedEvent& event) {
 }
 
 }  // namespace
-
-POINT pointerPosition() { return pointer().position; }
 
 namespace detail {
 

@@ -7,12 +7,8 @@
 
 #include <vector>
 
-namespace device {
+namespace device::detail {
 
-// The pointer position in screen pixels.
-POINT pointerPosition();
-
-namespace detail {
 // Runs on the owning thread for each event taken off its queue; returns the
 // window messages the event becomes, in order, to be handled before anything
 // queued after it.
@@ -21,6 +17,5 @@ std::vector<Message> routeInput(const input::InjectedEvent& event);
 Message inputMessage(const input::InjectedEvent& event);
 bool isInputMessage(const Message& message);
 input::InjectedEvent inputEventOf(const Message& message);
-}  // namespace detail
 
-}  // namespace device
+}  // namespace device::detail

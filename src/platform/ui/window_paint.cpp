@@ -9,8 +9,9 @@
 #include "platform/ui/input_fence.h"
 #include "platform/gfx/frame_buffer_screen.h"
 #include "platform/ui/window_input.h"
-#include "platform/ui/window_system.h"
-#include "platform/ui/window_table.h"
+#include "platform/ui/thread_queue.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 namespace device {
 namespace {

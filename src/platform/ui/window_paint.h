@@ -31,4 +31,9 @@ void stopWindowSystem();
 // Repaints now if a repaint is pending (the message loop does this when idle).
 void updateScreen();
 
+namespace detail {
+// Asks the thread that owns the screen's windows to repaint.
+void requestRepaint();
+}  // namespace detail
+
 }  // namespace device

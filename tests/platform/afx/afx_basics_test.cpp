@@ -114,15 +114,13 @@ TEST(MessageMapTest, MostDerivedEntryWinsAndBasesAreSearchedToo) {
   EXPECT_EQ(base.calls, (std::vector<int>{2}));
 }
 
-TEST(RuntimeClassTest, KindsFollowTheChainOfBases) {
+TEST(RuntimeClassTest, EachClassNamesItselfAndItsBase) {
   CDerived derived;
-  const CObject& object = derived;
-  EXPECT_TRUE(object.IsKindOf(RUNTIME_CLASS(CDerived)));
-  EXPECT_TRUE(object.IsKindOf(RUNTIME_CLASS(CBase)));
-  EXPECT_TRUE(object.IsKindOf(RUNTIME_CLASS(CObject)));
-  CBase base;
-  EXPECT_FALSE(static_cast<const CObject&>(base).IsKindOf(RUNTIME_CLASS(CDerived)));
-  EXPECT_STREQ(object.GetRuntimeClass()->m_lpszClassName, "CDerived");
+  const CRuntimeClass* runtimeClass = static_cast<const CObject&>(derived).GetRuntimeClass();
+  EXPECT_STREQ(runtimeClass->m_lpszClassName, "CDerived");
+  EXPECT_EQ(runtimeClass->m_pBaseClass, RUNTIME_CLASS(CBase));
+  EXPECT_EQ(runtimeClass->m_pBaseClass->m_pBaseClass, RUNTIME_CLASS(CObject));
+  EXPECT_EQ(RUNTIME_CLASS(CObject)->m_pBaseClass, nullptr);
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 #include "platform/controls/control_classes.h"
 #include "platform/gfx/screen.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_tree.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST_F(AfxWndTest, MessageBoxIsOwnedByTheWindowUntilOkClosesIt) {
   EXPECT_EQ(caption, u"Error");
   EXPECT_EQ(text, u"The list could not be saved.");
   EXPECT_FALSE(device::isWindow(box));
-  EXPECT_TRUE(owner.IsWindowEnabled());
+  EXPECT_TRUE(device::isWindowEnabled(owner.m_hWnd));
   device::destroyWindow(owner.Detach());
 }
 

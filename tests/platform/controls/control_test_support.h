@@ -11,13 +11,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/gfx/canvas.h"
 #include "platform/controls/control_classes.h"
 #include "platform/controls/control_messages.h"
-#include "platform/ui/input.h"
+#include "platform/gfx/canvas.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 namespace controls_test {
 
@@ -88,8 +92,7 @@ class ControlTest : public ::testing::Test {
   // Hands every queued message to its window; injected input is routed on the way.
   void Pump() {
     device::Message message;
-    bool gotOne = true;
-    for (int i = 0; i < 10000 && device::getMessageFor(message, std::chrono::milliseconds(20), gotOne) && gotOne; ++i) {
+    for (int i = 0; i < 10000 && device::getMessageFor(message, std::chrono::milliseconds(20)) == device::WaitResult::Message; ++i) {
       device::dispatchMessage(message);
     }
   }

@@ -7,7 +7,9 @@
 #include "platform/dialogs/dialog_frame.h"
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/ui/input.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_tree.h"
 #include "res/dialog_templates.h"
 
 namespace {

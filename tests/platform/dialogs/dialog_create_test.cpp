@@ -9,7 +9,10 @@
 #include "platform/dialogs/dialog_frame.h"
 #include "platform/dialogs/dialog_units.h"
 #include "platform/dialogs/tab_order.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 #include "res/dialog_templates.h"
 
 namespace {

@@ -4,7 +4,10 @@
 #include "dialog_test_support.h"
 #include "platform/controls/control_messages.h"
 #include "platform/dialogs/dialog.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_tree.h"
 
 namespace {
 

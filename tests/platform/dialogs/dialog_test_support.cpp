@@ -6,12 +6,15 @@
 
 #include "platform/controls/control_classes.h"
 #include "platform/controls/control_messages.h"
-#include "platform/dialogs/modal_dialog.h"
 #include "platform/dialogs/dialog_manager.h"
-#include "platform/ui/input.h"
+#include "platform/dialogs/modal_dialog.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/input.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_tree.h"
 
 namespace dialog_test {
 namespace {
@@ -120,16 +123,16 @@ void DialogTest::TearDown() {
   for (HWND top : device::topLevelWindows()) device::destroyWindow(top);
   // Drops what is left, a WM_QUIT passed on by a modal loop included.
   device::Message message;
-  bool gotOne = true;
-  for (int i = 0; i < 10000 && gotOne; ++i) device::getMessageFor(message, std::chrono::milliseconds(0), gotOne);
+  for (int i = 0; i < 10000; ++i) {
+    if (device::getMessageFor(message, std::chrono::milliseconds(0)) == device::WaitResult::TimedOut) break;
+  }
   device::dialogs::setApplicationMainWindow(nullptr);
   device::stopWindowSystem();
 }
 
 void DialogTest::pump(HWND dialog) {
   device::Message message;
-  bool gotOne = true;
-  while (device::getMessageFor(message, std::chrono::milliseconds(30), gotOne) && gotOne) {
+  while (device::getMessageFor(message, std::chrono::milliseconds(30)) == device::WaitResult::Message) {
     if (!device::dialogs::isDialogMessage(dialog, message)) device::dispatchMessage(message);
   }
 }

@@ -6,14 +6,18 @@
 #include "dialog_test_support.h"
 #include "platform/controls/control_messages.h"
 #include "platform/dialogs/dialog.h"
-#include "platform/dialogs/dialog_manager.h"
 #include "platform/dialogs/dialog_frame.h"
+#include "platform/dialogs/dialog_manager.h"
 #include "platform/dialogs/dialog_units.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_position.h"
+#include "platform/ui/window_tree.h"
 
 namespace {
 

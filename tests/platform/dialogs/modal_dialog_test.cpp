@@ -7,7 +7,10 @@
 #include "dialog_test_support.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/modal_dialog.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_tree.h"
 
 namespace {
 
@@ -160,9 +163,7 @@ TEST_F(ModalDialogTest, QuitEndsTheLoopAndIsPostedAgainForTheLoopsOutside) {
   EXPECT_FALSE(device::isWindow(dialog));
   EXPECT_TRUE(device::isWindowEnabled(main));
   device::Message message;
-  bool gotOne = false;
-  EXPECT_FALSE(device::getMessageFor(message, std::chrono::milliseconds(0), gotOne));
-  EXPECT_TRUE(gotOne);
+  EXPECT_EQ(device::getMessageFor(message, std::chrono::milliseconds(0)), device::WaitResult::Quit);
   EXPECT_EQ(message.message, WM_QUIT);
   EXPECT_EQ(message.wParam, 7u);
 }

@@ -6,7 +6,10 @@
 #include "platform/controls/control_messages.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/tab_order.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_tree.h"
 #include "res/dialog_templates.h"
 
 namespace {

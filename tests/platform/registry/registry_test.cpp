@@ -17,6 +17,10 @@
 
 #include "platform/core/device_config.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_database.h"
+#include "platform/registry/registry_keys.h"
+#include "platform/registry/registry_transaction.h"
+#include "platform/registry/registry_values.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 
 #include "platform/gfx/nearest_colour.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/wallpaper_png.h"
 
 namespace device {
 namespace {

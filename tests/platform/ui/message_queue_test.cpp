@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
 #include "platform/ui/message_queue.h"
+#include "platform/ui/window_tree.h"
 
 namespace {
 
@@ -43,11 +46,39 @@ TEST(MessageQueueTest, PostingToADestroyedWindowFailsAndDropsNothingElse) {
   EXPECT_FALSE(device::isWindow(gone));
 }
 
-TEST(MessageQueueTest, GetMessageForGivesUpAfterItsTimeOut) {
+TEST(MessageQueueTest, GetMessageForTellsAMessageFromQuitAndFromNothing) {
+  HWND window = device::createMessageWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+  ASSERT_TRUE(device::postMessage(window, WM_USER + 1, 3, 4));
+  device::postQuitMessage(9);
   device::Message message;
-  bool gotOne = true;
-  EXPECT_TRUE(device::getMessageFor(message, std::chrono::milliseconds(20), gotOne));
-  EXPECT_FALSE(gotOne);
+  EXPECT_EQ(device::getMessageFor(message, std::chrono::milliseconds(0)), device::WaitResult::Message);
+  EXPECT_EQ(message, (device::Message{window, WM_USER + 1, 3, 4}));
+  EXPECT_EQ(device::getMessageFor(message, std::chrono::milliseconds(0)), device::WaitResult::Quit);
+  EXPECT_EQ(message.wParam, 9u);
+  EXPECT_EQ(device::getMessageFor(message, std::chrono::milliseconds(20)), device::WaitResult::TimedOut);
+  device::destroyWindow(window);
+}
+
+TEST(MessageQueueTest, SendFromAnotherThreadRunsOnTheOwnersThread) {
+  const auto owner = std::this_thread::get_id();
+  std::thread::id ranOn;
+  HWND target = device::createMessageWindow([&](HWND, UINT m, WPARAM w, LPARAM) -> LRESULT {
+    if (m != WM_USER) return 0;
+    ranOn = std::this_thread::get_id();
+    return static_cast<LRESULT>(w * 2);
+  });
+  std::atomic<LRESULT> result = 0;
+  std::thread sender([&] { result = device::sendMessage(target, WM_USER, 21, 0); });
+  // The owner runs sent messages while it waits for its own.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  device::Message message;
+  while (result == 0 && std::chrono::steady_clock::now() < deadline) {
+    device::getMessageFor(message, std::chrono::milliseconds(20));
+  }
+  sender.join();
+  EXPECT_EQ(result, 42);
+  EXPECT_EQ(ranOn, owner);
+  device::destroyWindow(target);
 }
 
 }  // namespace

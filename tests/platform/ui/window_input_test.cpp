@@ -7,12 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/screen.h"
 #include "platform/ui/input.h"
 #include "platform/ui/key_translation.h"
-#include "platform/gfx/screen.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
 #include "platform/ui/window_input.h"
+#include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_tree.h"
 
 namespace {
 
@@ -49,8 +52,7 @@ class WindowInputTest : public ::testing::Test {
   std::vector<Message> Pump() {
     m_got.clear();
     Message message;
-    bool gotOne = true;
-    while (device::getMessageFor(message, std::chrono::milliseconds(30), gotOne) && gotOne) device::dispatchMessage(message);
+    while (device::getMessageFor(message, std::chrono::milliseconds(30)) == device::WaitResult::Message) device::dispatchMessage(message);
     return m_got;
   }
 
@@ -73,8 +75,10 @@ TEST_F(WindowInputTest, AbsolutePositionsMapToPixels) {
   } cases[] = {{0, 0}, {65535, 239}, {32768, 120}, {Abs(25, 240), 25}, {-5, 0}, {70000, 239}};
   for (const auto& c : cases) {
     in::mouseEvent(in::MOUSEEVENTF_ABSOLUTE | in::MOUSEEVENTF_MOVE, c.absolute, 0, 0, 0);
-    Pump();
-    EXPECT_EQ(device::pointerPosition().x, c.pixel) << c.absolute;
+    const std::vector<Message> got = Pump();
+    ASSERT_EQ(got.size(), 1u) << c.absolute;
+    EXPECT_EQ(got[0].hwnd, m_top);  // the top row lies in no child
+    EXPECT_EQ(GET_X_LPARAM(got[0].lParam), c.pixel) << c.absolute;
   }
 }
 
@@ -185,9 +189,7 @@ TEST_F(WindowInputTest, AWaitForInjectedInputEndsOnceItsMessagesAreHandled) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!done && std::chrono::steady_clock::now() < deadline) {
     Message message;
-    bool gotOne = false;
-    device::getMessageFor(message, std::chrono::milliseconds(10), gotOne);
-    if (gotOne) device::dispatchMessage(message);
+    if (device::getMessageFor(message, std::chrono::milliseconds(10)) == device::WaitResult::Message) device::dispatchMessage(message);
   }
   worker.join();
   EXPECT_TRUE(handled);

@@ -1,4 +1,4 @@
-#include "platform/gfx/gdi.h"
+#include "platform/gfx/gdi_base.h"
 
 #include <atomic>
 

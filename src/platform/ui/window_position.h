@@ -1,0 +1,30 @@
+// Where windows are on the screen, whether they show, and which one lies
+// under a point.
+#pragma once
+
+#include "platform/ui/window_types.h"
+
+namespace device {
+
+RECT windowRect(HWND hwnd);  // on the screen
+RECT clientRect(HWND hwnd);  // 0, 0, width, height
+// Sends WM_SIZE when the size changes.
+void moveWindow(HWND hwnd, const RECT& rect);
+// Turn a point between the window's client coordinates and the screen's;
+// false when the window is gone.
+bool clientToScreen(HWND hwnd, POINT& point);
+bool screenToClient(HWND hwnd, POINT& point);
+
+// SW_HIDE 0, SW_SHOW 5. Returns whether the window was visible before.
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOW = 5;
+bool showWindow(HWND hwnd, int command);
+bool isWindowVisible(HWND hwnd);  // the window and all its ancestors
+
+// The deepest visible window that contains the point (screen coordinates).
+HWND windowFromPoint(POINT point);
+
+// The screen is repainted when the thread that owns the windows is idle.
+void invalidateWindow(HWND hwnd);
+
+}  // namespace device
