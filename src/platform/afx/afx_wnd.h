@@ -5,7 +5,8 @@
 #include "platform/afx/afx_message_map.h"
 #include "platform/afx/afx_string.h"
 #include "platform/dialogs/dialog_codes.h"
-#include "platform/ui/window_system.h"
+#include "platform/ui/window_messages.h"
+#include "platform/ui/window_position.h"
 
 // The show commands programs name, at the framework's scope.
 using device::SW_HIDE;

@@ -10,6 +10,7 @@
 #include "platform/controls/control_classes.h"
 #include "platform/gfx/screen.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
 #include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
 #include "platform/ui/window_tree.h"
