@@ -27,7 +27,7 @@ const CPaletteSearch& CPaletteSearch::ForColours(unsigned n) {
   const unsigned count = std::clamp(n, 1U, static_cast<unsigned>(g_DefaultPalette.size()));
   static std::array<std::once_flag, 256> built;
   static std::array<std::unique_ptr<CPaletteSearch>, 256> searches;
-  std::call_once(built[count - 1], [count] { searches[count - 1] = std::make_unique<CPaletteSearch>(count); });
+  std::call_once(built[count - 1], [count] { searches[count - 1] = std::make_unique<CPaletteSearch>(g_DefaultPalette.data(), count); });
   return *searches[count - 1];
 }
 
@@ -36,8 +36,8 @@ const CPaletteSearch& CPaletteSearch::ForColours(unsigned n) {
 // For any colour in the cell, its true nearest entry (and every entry tied
 // with it) is within that bound, so scanning the kept entries in index order
 // finds the same answer as scanning all of them.
-CPaletteSearch::CPaletteSearch(unsigned n) {
-  const unsigned count = std::clamp(n, 1U, static_cast<unsigned>(g_DefaultPalette.size()));
+CPaletteSearch::CPaletteSearch(const device::RgbQuad* table, unsigned count) {
+  count = std::clamp(count, 1U, 256U);
   constexpr int kCellWidth = 1 << kCellShift;
   std::vector<int> nearest(count);
   m_cellStart.reserve(kCellsPerAxis * kCellsPerAxis * kCellsPerAxis + 1);
@@ -49,7 +49,7 @@ CPaletteSearch::CPaletteSearch(unsigned n) {
         const int redLo = static_cast<int>(r) * kCellWidth;
         int bound = INT32_MAX;
         for (unsigned k = 0; k < count; ++k) {
-          const device::RgbQuad& entry = g_DefaultPalette[k];
+          const device::RgbQuad& entry = table[k];
           const AxisReach blue = Reach(entry.blue, blueLo, blueLo + kCellWidth - 1);
           const AxisReach green = Reach(entry.green, greenLo, greenLo + kCellWidth - 1);
           const AxisReach red = Reach(entry.red, redLo, redLo + kCellWidth - 1);
@@ -59,7 +59,7 @@ CPaletteSearch::CPaletteSearch(unsigned n) {
         m_cellStart.push_back(static_cast<std::uint32_t>(m_candidates.size()));
         for (unsigned k = 0; k < count; ++k) {
           if (nearest[k] > bound) continue;
-          const device::RgbQuad& entry = g_DefaultPalette[k];
+          const device::RgbQuad& entry = table[k];
           m_candidates.push_back({entry.blue, entry.green, entry.red, static_cast<std::uint8_t>(k)});
         }
       }

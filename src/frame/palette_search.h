@@ -1,4 +1,5 @@
-// Nearest-colour search over the first n entries of g_DefaultPalette.
+// Nearest-colour search over a colour table (the converters search the first
+// n entries of g_DefaultPalette).
 //
 // The answer is always the one a plain scan gives: the entry with the least
 // sum of squared differences of blue, green and red, the lowest index on ties.
@@ -9,13 +10,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gfx/bitmap_info.h"
+
 class CPaletteSearch {
  public:
   // The shared search over the first n entries (1 to 256, clamped), built on
   // first use; safe to call from any thread.
   static const CPaletteSearch& ForColours(unsigned n);
 
-  explicit CPaletteSearch(unsigned n);
+  // The first `count` entries of `table` (clamped to 1..256).
+  CPaletteSearch(const device::RgbQuad* table, unsigned count);
 
   std::uint8_t Nearest(std::uint8_t blue, std::uint8_t green, std::uint8_t red) const {
     const unsigned cell = CellOf(blue, green, red);
