@@ -178,6 +178,22 @@ TEST_P(Reduction, MatchesPlainSearchAroundPaletteColours) {
   ExpectPlainSearch(image);
 }
 
+// Midpoints of every pair of searched entries, equally near both: where they
+// are the nearest, the lower index must win.
+TEST_P(Reduction, MatchesPlainSearchBetweenPaletteColours) {
+  const unsigned searched = GetParam().searched;
+  Image24 image(searched, searched);
+  for (unsigned a = 0; a < searched; ++a) {
+    for (unsigned b = 0; b < searched; ++b) {
+      const device::RgbQuad& x = g_DefaultPalette[a];
+      const device::RgbQuad& y = g_DefaultPalette[b];
+      image.Set(a, b, {static_cast<std::uint8_t>((x.blue + y.blue) / 2), static_cast<std::uint8_t>((x.green + y.green) / 2),
+                       static_cast<std::uint8_t>((x.red + y.red) / 2)});
+    }
+  }
+  ExpectPlainSearch(image);
+}
+
 // Every combination of the levels on both sides of every multiple of 16.
 TEST_P(Reduction, MatchesPlainSearchAcrossLevelBoundaries) {
   std::vector<std::uint8_t> levels;

@@ -35,7 +35,7 @@ void decodeRow(const PixelView& format, const std::uint8_t* row, int x, int coun
 }
 
 void encodeRow(const PixelView& format, std::uint8_t* row, int x, int count, const std::uint32_t* rgb,
-               NearestColourCache* nearest) {
+               NearestColorCache* nearest) {
   switch (format.bitCount) {
     case 16:
       for (int i = 0; i < count; ++i) {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/gfx/bitmap_info.h"
-#include "platform/gfx/nearest_colour.h"
+#include "platform/gfx/nearest_color_cache.h"
 #include "platform/gfx/surface.h"
 
 namespace device {
@@ -97,7 +97,7 @@ class Screen final : public gdi::Surface {
   std::atomic<std::uint64_t> m_generation{0};  // bumped only under the exclusive lock
   std::vector<std::uint8_t> m_pixels;
   std::array<RgbQuad, 256> m_paletteQuads{};
-  NearestColourCache m_nearest;  // written only under the exclusive lock
+  NearestColorCache m_nearest;  // written only under the exclusive lock
 };
 
 // Creates or replaces the framebuffer, filled black (an invalid mode gives the

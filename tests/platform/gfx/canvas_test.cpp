@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gdi_test_support.h"
-#include "platform/gfx/nearest_colour.h"
+#include "platform/gfx/nearest_color_cache.h"
 #include "platform/gfx/pixel_format.h"
 #include "platform/gfx/pixel_rows.h"
 #include "platform/gfx/screen.h"
@@ -84,7 +84,7 @@ class TestSurface final : public Surface {
   // Every pixel through the format's own encoder.
   void paint(std::uint32_t colour) {
     const std::vector<std::uint32_t> line(static_cast<std::size_t>(m_width), colour);
-    NearestColourCache nearest(m_colours.data(), static_cast<unsigned>(m_colours.size()));
+    NearestColorCache nearest(m_colours.data(), static_cast<unsigned>(m_colours.size()));
     for (int y = 0; y < m_height; ++y) encodeRow(view(), row(y), 0, m_width, line.data(), &nearest);
   }
 
