@@ -12,11 +12,11 @@ namespace bench {
 // Switches the screen to width x height at `bits` per pixel and paints it.
 inline void PaintScreenLike(int width, int height, int bits) {
   device::initScreen({width, height, bits});
-  const std::vector<std::uint32_t> colours = ScreenLikeColours(width, height);
-  std::vector<device::Rgb> pixels(colours.size());
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    pixels[i] = {static_cast<std::uint8_t>(colours[i] >> 16), static_cast<std::uint8_t>(colours[i] >> 8),
-                 static_cast<std::uint8_t>(colours[i])};
+  const std::vector<std::uint32_t> colors = ScreenLikeColors(width, height);
+  std::vector<device::Rgb> pixels(colors.size());
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    pixels[i] = {static_cast<std::uint8_t>(colors[i] >> 16), static_cast<std::uint8_t>(colors[i] >> 8),
+                 static_cast<std::uint8_t>(colors[i])};
   }
   device::screen().writePixels(0, 0, width, height, pixels.data());
 }

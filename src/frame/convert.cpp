@@ -44,10 +44,10 @@ std::uint8_t* ConvertTo1Bit(const std::uint8_t* pixels, unsigned width, unsigned
   return frame.block;
 }
 
-std::uint8_t* ConvertTo4Bit(const std::uint8_t* pixels, unsigned width, unsigned height, unsigned colours) {
+std::uint8_t* ConvertTo4Bit(const std::uint8_t* pixels, unsigned width, unsigned height, unsigned colors) {
   const IndexedFrame frame = AllocateIndexedFrame(width, height, 4, 0);
   if (frame.block == nullptr) return nullptr;
-  device::NearestColorCache cache(g_DefaultPalette.data(), std::clamp(colours, 1U, 16U));
+  device::NearestColorCache cache(g_DefaultPalette.data(), std::clamp(colors, 1U, 16U));
   const std::size_t inStride = InputStride(width);
   const std::size_t pixelBytes = (static_cast<std::size_t>(width) + 1) / 2;
   for (std::size_t y = 0; y < height; ++y) {

@@ -11,7 +11,7 @@ namespace {
 
 // A colour table as a key: 0x00RRGGBB colours, the reserved byte playing no part.
 struct TableKey {
-  std::array<std::uint32_t, 256> colours{};
+  std::array<std::uint32_t, 256> colors{};
   unsigned count = 0;
   friend bool operator==(const TableKey&, const TableKey&) = default;
 };
@@ -19,15 +19,15 @@ struct TableKey {
 TableKey keyOf(const RgbQuad* table, unsigned count) {
   TableKey key;
   key.count = std::min(count, 256u);
-  for (unsigned i = 0; i < key.count; ++i) key.colours[i] = packRgb(table[i]);
+  for (unsigned i = 0; i < key.count; ++i) key.colors[i] = packRgb(table[i]);
   return key;
 }
 
 std::vector<RgbQuad> tableOf(const TableKey& key) {
   std::vector<RgbQuad> table(key.count);
   for (unsigned i = 0; i < key.count; ++i) {
-    table[i] = {static_cast<std::uint8_t>(key.colours[i]), static_cast<std::uint8_t>(key.colours[i] >> 8),
-                static_cast<std::uint8_t>(key.colours[i] >> 16), 0};
+    table[i] = {static_cast<std::uint8_t>(key.colors[i]), static_cast<std::uint8_t>(key.colors[i] >> 8),
+                static_cast<std::uint8_t>(key.colors[i] >> 16), 0};
   }
   return table;
 }
@@ -89,7 +89,7 @@ struct TablePairKey {
 std::shared_ptr<const PaletteIndexMap> buildPaletteMap(const TablePairKey& key) {
   const std::shared_ptr<const NearestColorSearch> search = g_searches.find(key.target, buildSearch);
   auto map = std::make_shared<PaletteIndexMap>();
-  for (unsigned i = 0; i < map->size(); ++i) (*map)[i] = search->find(i < key.source.count ? key.source.colours[i] : 0);
+  for (unsigned i = 0; i < map->size(); ++i) (*map)[i] = search->find(i < key.source.count ? key.source.colors[i] : 0);
   return map;
 }
 

@@ -32,14 +32,14 @@ void PixelPainter::prepareSolid(std::uint32_t rgb) {
   if (m_solidRgb == rgb) return;
   m_solidRgb = rgb;
   if (m_view.indexed()) {
-    m_solid[0] = nearestColorSearch(m_view.colours, m_view.colourCount)->find(rgb);
+    m_solid[0] = nearestColorSearch(m_view.colors, m_view.colorCount)->find(rgb);
   } else {
     encodeRow(m_view, m_solid.data(), 0, 1, &rgb, nullptr);
   }
 }
 
 NearestColorCache& PixelPainter::nearest() {
-  if (!m_nearest) m_nearest.emplace(m_view.colours, m_view.colourCount);
+  if (!m_nearest) m_nearest.emplace(m_view.colors, m_view.colorCount);
   return *m_nearest;
 }
 

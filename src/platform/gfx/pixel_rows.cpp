@@ -29,7 +29,7 @@ void decodeRow(const PixelView& format, const std::uint8_t* row, int x, int coun
     default:
       for (int i = 0; i < count; ++i) {
         const unsigned index = indexAt(row, x + i, format.bitCount);
-        rgb[i] = index < format.colourCount ? packRgb(format.colours[index]) : 0;
+        rgb[i] = index < format.colorCount ? packRgb(format.colors[index]) : 0;
       }
   }
 }

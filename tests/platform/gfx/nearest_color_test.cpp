@@ -40,7 +40,7 @@ RgbQuad quad(std::uint32_t rgb) {
 
 Table systemPalette() {
   Table table;
-  for (const PaletteEntry& entry : paletteDeviceColours()) table.push_back({entry.blue, entry.green, entry.red, 0});
+  for (const PaletteEntry& entry : paletteDeviceColors()) table.push_back({entry.blue, entry.green, entry.red, 0});
   return table;
 }
 
@@ -56,10 +56,10 @@ Table greyRamp(unsigned count) {
 // `count` entries drawn from only `distinct` colours, so most of them repeat.
 Table withDuplicates(unsigned count, unsigned distinct, std::uint32_t seed) {
   std::mt19937 random(seed);
-  Table colours;
-  for (unsigned i = 0; i < distinct; ++i) colours.push_back(quad(random() & 0xFFFFFF));
+  Table colors;
+  for (unsigned i = 0; i < distinct; ++i) colors.push_back(quad(random() & 0xFFFFFF));
   Table table;
-  for (unsigned i = 0; i < count; ++i) table.push_back(colours[random() % distinct]);
+  for (unsigned i = 0; i < count; ++i) table.push_back(colors[random() % distinct]);
   return table;
 }
 
@@ -97,7 +97,7 @@ std::vector<NamedTable> tables() {
       {"Random16", randomTable(16, 4)},
       {"Duplicates256Of40", withDuplicates(256, 40, 11)},
       {"Duplicates16Of5", withDuplicates(16, 5, 12)},
-      {"OneColourRepeated", Table(256, quad(0x336699))},
+      {"OneColorRepeated", Table(256, quad(0x336699))},
       {"OneEntry", Table(1, quad(0xC08040))},
       {"OnCellEdges", onCellEdges()},
   };
@@ -143,10 +143,10 @@ TEST_P(NearestColor, SearchAndCacheFindWhatScanningEveryEntryFinds) {
   const auto count = static_cast<unsigned>(table.size());
   const NearestColorSearch search(table.data(), count);
   NearestColorCache cache(table.data(), count);
-  const std::vector<std::uint32_t> colours = probes(table);
+  const std::vector<std::uint32_t> colors = probes(table);
   // Twice through the cache: the second round is answered from its memory.
   for (int round = 0; round < 2; ++round) {
-    for (const std::uint32_t rgb : colours) {
+    for (const std::uint32_t rgb : colors) {
       const unsigned expected = plainNearest(table, rgb);
       ASSERT_EQ(search.find(rgb), expected) << std::hex << rgb;
       ASSERT_EQ(cache.find(rgb), expected) << std::hex << rgb << " round " << round;
@@ -191,7 +191,7 @@ TEST(NearestColorSearch, SearchesNoMoreThan256Entries) {
   EXPECT_EQ(search.find(0x123456), plainNearest(Table(table.begin(), table.begin() + 256), 0x123456));
 }
 
-TEST(NearestColorCache, TopByteOfTheColourPlaysNoPart) {
+TEST(NearestColorCache, TopByteOfTheColorPlaysNoPart) {
   const Table table = randomTable(16, 6);
   NearestColorCache cache(table.data(), 16);
   std::mt19937 random(6);
@@ -203,10 +203,10 @@ TEST(NearestColorCache, TopByteOfTheColourPlaysNoPart) {
 
 TEST(NearestColorSearch, IsSharedPerTable) {
   const Table grey = greyRamp(16);
-  Table sameColoursOtherReserved = grey;
-  for (RgbQuad& e : sameColoursOtherReserved) e.reserved = 0x55;
+  Table sameColorsOtherReserved = grey;
+  for (RgbQuad& e : sameColorsOtherReserved) e.reserved = 0x55;
   const Table other = greyRamp(4);
-  EXPECT_EQ(gdi::nearestColorSearch(grey.data(), 16), gdi::nearestColorSearch(sameColoursOtherReserved.data(), 16));
+  EXPECT_EQ(gdi::nearestColorSearch(grey.data(), 16), gdi::nearestColorSearch(sameColorsOtherReserved.data(), 16));
   EXPECT_NE(gdi::nearestColorSearch(grey.data(), 16), gdi::nearestColorSearch(other.data(), 4));
   EXPECT_NE(gdi::nearestColorSearch(grey.data(), 16), gdi::nearestColorSearch(grey.data(), 15));
 }
