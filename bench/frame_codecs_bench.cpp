@@ -136,10 +136,10 @@ void ConvertBenchmark(benchmark::State& state, Convert convert) {
 }
 
 void BM_ConvertTo8Bit(benchmark::State& state) { ConvertBenchmark(state, ConvertTo8Bit); }
-void BM_ConvertTo4BitSixteenColours(benchmark::State& state) {
+void BM_ConvertTo4BitSixteenColors(benchmark::State& state) {
   ConvertBenchmark(state, [](const std::uint8_t* p, unsigned w, unsigned h) { return ConvertTo4Bit(p, w, h, 16); });
 }
-void BM_ConvertTo4BitFourColours(benchmark::State& state) {
+void BM_ConvertTo4BitFourColors(benchmark::State& state) {
   ConvertBenchmark(state, [](const std::uint8_t* p, unsigned w, unsigned h) { return ConvertTo4Bit(p, w, h, 4); });
 }
 void BM_ConvertTo1Bit(benchmark::State& state) { ConvertBenchmark(state, ConvertTo1Bit); }
@@ -161,6 +161,6 @@ BENCHMARK(BM_CompressNoise)->Apply(CompressSizes);
 BENCHMARK(BM_XorThenCompressScreen)->Apply(CompressSizes);
 BENCHMARK(BM_CompressDifferenceScreen)->Apply(CompressSizes);
 BENCHMARK(BM_ConvertTo8Bit)->Apply(ConvertSizes);
-BENCHMARK(BM_ConvertTo4BitSixteenColours)->Apply(ConvertSizes);
-BENCHMARK(BM_ConvertTo4BitFourColours)->Apply(ConvertSizes);
+BENCHMARK(BM_ConvertTo4BitSixteenColors)->Apply(ConvertSizes);
+BENCHMARK(BM_ConvertTo4BitFourColors)->Apply(ConvertSizes);
 BENCHMARK(BM_ConvertTo1Bit)->Apply(ConvertSizes);

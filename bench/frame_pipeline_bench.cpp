@@ -10,20 +10,9 @@
 #include "frame/frame_request.h"
 #include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
-#include "screen_like.h"
+#include "paint_screen_like.h"
 
 namespace {
-
-void PaintScreenLike(int width, int height, int bits) {
-  device::initScreen({width, height, bits});
-  const std::vector<std::uint32_t> colours = bench::ScreenLikeColours(width, height);
-  std::vector<device::Rgb> pixels(colours.size());
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    pixels[i] = {static_cast<std::uint8_t>(colours[i] >> 16), static_cast<std::uint8_t>(colours[i] >> 8),
-                 static_cast<std::uint8_t>(colours[i])};
-  }
-  device::screen().writePixels(0, 0, width, height, pixels.data());
-}
 
 int Request(const FrameRequest& request) {
   std::uint8_t bytes[20];
@@ -41,7 +30,7 @@ void BM_CompressedDelta(benchmark::State& state) {
   const int height = static_cast<int>(state.range(1));
   const int bits = static_cast<int>(state.range(2));
   const bool changing = state.range(3) != 0;
-  PaintScreenLike(width, height, bits);
+  bench::PaintScreenLike(width, height, bits);
   const FrameRequest delta{bits, 0, 1, 1, 0};
   Request({bits, 0, 0, 0, 1});
   std::uint8_t shade = 0;

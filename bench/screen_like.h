@@ -12,7 +12,7 @@
 namespace bench {
 
 // 0xRRGGBB colours, top row first.
-inline std::vector<std::uint32_t> ScreenLikeColours(int width, int height, std::uint32_t seed = 1) {
+inline std::vector<std::uint32_t> ScreenLikeColors(int width, int height, std::uint32_t seed = 1) {
   const auto w = static_cast<std::size_t>(std::max(width, 0));
   const auto h = static_cast<std::size_t>(std::max(height, 0));
   std::vector<std::uint32_t> image(w * h);
@@ -20,12 +20,12 @@ inline std::vector<std::uint32_t> ScreenLikeColours(int width, int height, std::
   auto rgb = [](int r, int g, int b) {
     return static_cast<std::uint32_t>((std::clamp(r, 0, 255) << 16) | (std::clamp(g, 0, 255) << 8) | std::clamp(b, 0, 255));
   };
-  auto fill = [&](int x0, int y0, int x1, int y1, auto colourAt) {
+  auto fill = [&](int x0, int y0, int x1, int y1, auto colorAt) {
     for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
-      for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) image[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] = colourAt(x, y);
+      for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) image[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] = colorAt(x, y);
     }
   };
-  auto flat = [](std::uint32_t colour) { return [colour](int, int) { return colour; }; };
+  auto flat = [](std::uint32_t color) { return [color](int, int) { return color; }; };
 
   // Background: one colour per row, dark teal to blue.
   fill(0, 0, width, height, [&](int, int y) { return rgb(0, 96 - 64 * y / std::max(height, 1), 128 + 64 * y / std::max(height, 1)); });
@@ -33,8 +33,8 @@ inline std::vector<std::uint32_t> ScreenLikeColours(int width, int height, std::
   // Icons down the left side.
   const int icon = std::max(width / 15, 8);
   for (int y = icon / 2; y + icon < height * 3 / 4; y += icon * 2) {
-    const std::uint32_t colour = rgb(static_cast<int>(random() % 256), static_cast<int>(random() % 256), static_cast<int>(random() % 256));
-    fill(icon / 2, y, icon / 2 + icon, y + icon, [&](int x, int yy) { return ((x + yy) % 5 == 0) ? rgb(255, 255, 255) : colour; });
+    const std::uint32_t color = rgb(static_cast<int>(random() % 256), static_cast<int>(random() % 256), static_cast<int>(random() % 256));
+    fill(icon / 2, y, icon / 2 + icon, y + icon, [&](int x, int yy) { return ((x + yy) % 5 == 0) ? rgb(255, 255, 255) : color; });
   }
 
   // Glyphs: 5x8 cells of ink, some pixels anti-aliased grey.
@@ -75,7 +75,7 @@ inline std::vector<std::uint32_t> ScreenLikeColours(int width, int height, std::
 // The desktop as bitmap pixel rows: bottom row first, each row padded to
 // whole 32-bit words with zeros, at 16 (5-5-5), 24 or 32 bits per pixel.
 inline std::vector<std::uint8_t> ScreenLikePixels(int width, int height, int bitCount, std::uint32_t seed = 1) {
-  const std::vector<std::uint32_t> colours = ScreenLikeColours(width, height, seed);
+  const std::vector<std::uint32_t> colors = ScreenLikeColors(width, height, seed);
   const auto w = static_cast<std::size_t>(std::max(width, 0));
   const auto h = static_cast<std::size_t>(std::max(height, 0));
   const std::size_t stride = (w * static_cast<std::size_t>(bitCount) + 31) / 32 * 4;
@@ -83,7 +83,7 @@ inline std::vector<std::uint8_t> ScreenLikePixels(int width, int height, int bit
   for (std::size_t y = 0; y < h; ++y) {
     std::uint8_t* out = rows.data() + (h - 1 - y) * stride;
     for (std::size_t x = 0; x < w; ++x) {
-      const std::uint32_t c = colours[y * w + x];
+      const std::uint32_t c = colors[y * w + x];
       const auto blue = static_cast<std::uint8_t>(c);
       const auto green = static_cast<std::uint8_t>(c >> 8);
       const auto red = static_cast<std::uint8_t>(c >> 16);

@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstring>
 
+#include "frame/default_palette.h"
 #include "frame/indexed_frame.h"
-#include "frame/nearest_color_cache.h"
-#include "frame/palette_search.h"
-#include "platform/gfx/bitmap_info.h"
 #include "platform/core/memory.h"
+#include "platform/gfx/bitmap_info.h"
+#include "platform/gfx/nearest_color_cache.h"
 
 namespace {
 
@@ -16,6 +16,11 @@ std::size_t InputStride(unsigned width) { return static_cast<std::size_t>(device
 
 // Nearer to white than to black: 510 * (b + g + r) - 3 * 255^2 > 0.
 bool IsWhite(const std::uint8_t* pixel) { return pixel[0] + pixel[1] + pixel[2] >= 383; }
+
+// The nearest of the searched palette entries to a blue, green, red pixel.
+std::uint8_t Nearest(device::NearestColorCache& cache, const std::uint8_t* pixel) {
+  return cache.find(device::packRgb(pixel[2], pixel[1], pixel[0]));
+}
 
 }  // namespace
 
@@ -39,10 +44,10 @@ std::uint8_t* ConvertTo1Bit(const std::uint8_t* pixels, unsigned width, unsigned
   return frame.block;
 }
 
-std::uint8_t* ConvertTo4Bit(const std::uint8_t* pixels, unsigned width, unsigned height, unsigned colours) {
+std::uint8_t* ConvertTo4Bit(const std::uint8_t* pixels, unsigned width, unsigned height, unsigned colors) {
   const IndexedFrame frame = AllocateIndexedFrame(width, height, 4, 0);
   if (frame.block == nullptr) return nullptr;
-  CNearestColorCache cache(CPaletteSearch::ForColours(std::clamp(colours, 1U, 16U)));
+  device::NearestColorCache cache(g_DefaultPalette.data(), std::clamp(colors, 1U, 16U));
   const std::size_t inStride = InputStride(width);
   const std::size_t pixelBytes = (static_cast<std::size_t>(width) + 1) / 2;
   for (std::size_t y = 0; y < height; ++y) {
@@ -50,11 +55,11 @@ std::uint8_t* ConvertTo4Bit(const std::uint8_t* pixels, unsigned width, unsigned
     std::uint8_t* out = frame.rows + y * frame.stride;
     unsigned x = 0;
     for (; x + 1 < width; x += 2, in += 6) {
-      const unsigned left = cache.Nearest(in[0], in[1], in[2]);
-      const unsigned right = cache.Nearest(in[3], in[4], in[5]);
+      const unsigned left = Nearest(cache, in);
+      const unsigned right = Nearest(cache, in + 3);
       out[x / 2] = static_cast<std::uint8_t>((left << 4) | right);
     }
-    if (x < width) out[x / 2] = static_cast<std::uint8_t>(cache.Nearest(in[0], in[1], in[2]) << 4);
+    if (x < width) out[x / 2] = static_cast<std::uint8_t>(Nearest(cache, in) << 4);
     std::memset(out + pixelBytes, 0, frame.stride - pixelBytes);
   }
   return frame.block;
@@ -63,12 +68,12 @@ std::uint8_t* ConvertTo4Bit(const std::uint8_t* pixels, unsigned width, unsigned
 std::uint8_t* ConvertTo8Bit(const std::uint8_t* pixels, unsigned width, unsigned height) {
   const IndexedFrame frame = AllocateIndexedFrame(width, height, 8, 0);
   if (frame.block == nullptr) return nullptr;
-  CNearestColorCache cache(CPaletteSearch::ForColours(256));
+  device::NearestColorCache cache(g_DefaultPalette.data(), 256);
   const std::size_t inStride = InputStride(width);
   for (std::size_t y = 0; y < height; ++y) {
     const std::uint8_t* in = pixels + y * inStride;
     std::uint8_t* out = frame.rows + y * frame.stride;
-    for (unsigned x = 0; x < width; ++x, in += 3) out[x] = cache.Nearest(in[0], in[1], in[2]);
+    for (unsigned x = 0; x < width; ++x, in += 3) out[x] = Nearest(cache, in);
     std::memset(out + width, 0, frame.stride - width);
   }
   return frame.block;

@@ -18,9 +18,9 @@ constexpr std::uint32_t kArrowEdge = 0xFF106010;
 
 using Pixels = std::array<std::uint32_t, kSize * kSize>;
 
-void fill(Pixels& pixels, int left, int top, int right, int bottom, std::uint32_t colour) {
+void fill(Pixels& pixels, int left, int top, int right, int bottom, std::uint32_t color) {
   for (int y = top; y < bottom; ++y) {
-    for (int x = left; x < right; ++x) pixels[static_cast<std::size_t>(y * kSize + x)] = colour;
+    for (int x = left; x < right; ++x) pixels[static_cast<std::size_t>(y * kSize + x)] = color;
   }
 }
 

@@ -28,7 +28,7 @@ class RowsScreen final : public device::Screen {
       : m_width(width), m_height(height), m_bitsPerPixel(bitsPerPixel),
         m_stride(static_cast<std::ptrdiff_t>(width) * bitsPerPixel / 8 + 5),
         m_bytes(static_cast<std::size_t>(m_stride * height)) {
-    const auto& palette = device::paletteDeviceColours();
+    const auto& palette = device::paletteDeviceColors();
     for (std::size_t i = 0; i < m_quads.size(); ++i) m_quads[i] = {palette[i].blue, palette[i].green, palette[i].red, 0};
   }
 
@@ -36,7 +36,7 @@ class RowsScreen final : public device::Screen {
   int height() const override { return m_height; }
   int bitsPerPixel() const override { return m_bitsPerPixel; }
   const std::array<device::PaletteEntry, 256>& systemPalette() const override {
-    return device::paletteDeviceColours();
+    return device::paletteDeviceColors();
   }
   PixelView lockPixels(Access) override { return view(); }
   PixelView lockForWriting(const RECT&) override { return view(); }
@@ -59,8 +59,8 @@ class RowsScreen final : public device::Screen {
     v.bitCount = m_bitsPerPixel;
     v.green6 = m_bitsPerPixel == 16;
     if (m_bitsPerPixel == 8) {
-      v.colours = m_quads.data();
-      v.colourCount = 256;
+      v.colors = m_quads.data();
+      v.colorCount = 256;
     }
     return v;
   }

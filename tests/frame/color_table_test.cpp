@@ -36,7 +36,7 @@ TEST_P(ColorTableTest, GreyRampsWhateverTheDisplay) {
   }
 }
 
-TEST_P(ColorTableTest, ColoursComeFromTheSystemPaletteOnlyWhenItsSizeMatches) {
+TEST_P(ColorTableTest, ColorsComeFromTheSystemPaletteOnlyWhenItsSizeMatches) {
   for (const unsigned count : {2u, 16u, 256u}) {
     SCOPED_TRACE(count);
     std::vector<RgbQuad> table(count, RgbQuad{9, 9, 9, 9});

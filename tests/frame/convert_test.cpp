@@ -26,9 +26,9 @@ struct Reducer {
 };
 
 const Reducer kOneBit{"OneBit", 1, 2, ConvertTo1Bit};
-const Reducer kFourColours{"FourColours", 4, 4,
+const Reducer kFourColors{"FourColors", 4, 4,
                            [](const std::uint8_t* p, unsigned w, unsigned h) { return ConvertTo4Bit(p, w, h, 4); }};
-const Reducer kSixteenColours{"SixteenColours", 4, 16,
+const Reducer kSixteenColors{"SixteenColors", 4, 16,
                               [](const std::uint8_t* p, unsigned w, unsigned h) { return ConvertTo4Bit(p, w, h, 16); }};
 const Reducer kEightBit{"EightBit", 8, 256, ConvertTo8Bit};
 
@@ -159,7 +159,7 @@ TEST_P(Reduction, MatchesPlainSearchOnRandomPixels) {
 }
 
 // Palette colours and colours just beside them, where ties and near-ties lie.
-TEST_P(Reduction, MatchesPlainSearchAroundPaletteColours) {
+TEST_P(Reduction, MatchesPlainSearchAroundPaletteColors) {
   Image24 image(256, 2 * 27);
   auto level = [](int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); };
   for (unsigned k = 0; k < 256; ++k) {
@@ -173,6 +173,22 @@ TEST_P(Reduction, MatchesPlainSearchAroundPaletteColours) {
           }
         }
       }
+    }
+  }
+  ExpectPlainSearch(image);
+}
+
+// Midpoints of every pair of searched entries, equally near both: where they
+// are the nearest, the lower index must win.
+TEST_P(Reduction, MatchesPlainSearchBetweenPaletteColors) {
+  const unsigned searched = GetParam().searched;
+  Image24 image(searched, searched);
+  for (unsigned a = 0; a < searched; ++a) {
+    for (unsigned b = 0; b < searched; ++b) {
+      const device::RgbQuad& x = g_DefaultPalette[a];
+      const device::RgbQuad& y = g_DefaultPalette[b];
+      image.Set(a, b, {static_cast<std::uint8_t>((x.blue + y.blue) / 2), static_cast<std::uint8_t>((x.green + y.green) / 2),
+                       static_cast<std::uint8_t>((x.red + y.red) / 2)});
     }
   }
   ExpectPlainSearch(image);
@@ -230,7 +246,7 @@ TEST_P(Reduction, ReturnsNullWithoutAllocatingWhenTheLengthDoesNotFit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Reducers, Reduction, testing::Values(kOneBit, kFourColours, kSixteenColours, kEightBit),
+INSTANTIATE_TEST_SUITE_P(Reducers, Reduction, testing::Values(kOneBit, kFourColors, kSixteenColors, kEightBit),
                          [](const testing::TestParamInfo<Reducer>& tested) { return tested.param.name; });
 
 struct PixelCase {
@@ -257,15 +273,15 @@ INSTANTIATE_TEST_SUITE_P(
     EdgeCases, ReducedPixel,
     testing::Values(PixelCase{"JustNearerWhite", &kOneBit, {128, 128, 127}, 1},
                     PixelCase{"JustNearerBlack", &kOneBit, {128, 127, 127}, 0},
-                    PixelCase{"GreyTiedBetweenGreysTakesLowerIndex", &kFourColours, {160, 160, 160}, 2},
-                    PixelCase{"GreyAmongAllColours", &kEightBit, {160, 160, 160}, 255},
+                    PixelCase{"GreyTiedBetweenGreysTakesLowerIndex", &kFourColors, {160, 160, 160}, 2},
+                    PixelCase{"GreyAmongAllColors", &kEightBit, {160, 160, 160}, 255},
                     PixelCase{"LightGreyExactly", &kEightBit, {192, 192, 192}, 2},
                     PixelCase{"WhiteExactly", &kEightBit, {255, 255, 255}, 1},
                     PixelCase{"BlackExactly", &kEightBit, {0, 0, 0}, 0},
-                    PixelCase{"BlackAmongSixteen", &kSixteenColours, {0, 0, 0}, 0},
+                    PixelCase{"BlackAmongSixteen", &kSixteenColors, {0, 0, 0}, 0},
                     PixelCase{"LastEntryExactly", &kEightBit, {0xA0, 0xA0, 0xA4}, 255},
-                    PixelCase{"NavyAmongSixteen", &kSixteenColours, {0x80, 0x00, 0x00}, 4},
-                    PixelCase{"NavyAmongFourIsBlack", &kFourColours, {0x80, 0x00, 0x00}, 0}),
+                    PixelCase{"NavyAmongSixteen", &kSixteenColors, {0x80, 0x00, 0x00}, 4},
+                    PixelCase{"NavyAmongFourIsBlack", &kFourColors, {0x80, 0x00, 0x00}, 0}),
     [](const testing::TestParamInfo<PixelCase>& tested) { return tested.param.name; });
 
 TEST(ConvertTo4Bit, PacksTwoPixelsAByteLeftPixelHigh) {
@@ -293,7 +309,7 @@ TEST(ConvertTo8Bit, WidthOneGivesFourByteRows) {
             (std::vector<std::uint8_t>{1, 0, 0, 0, 2, 0, 0, 0, 11, 0, 0, 0}));
 }
 
-TEST(ConvertTo4Bit, FourColoursUseOnlyTheGreysWithASixteenEntryTable) {
+TEST(ConvertTo4Bit, FourColorsUseOnlyTheGreysWithASixteenEntryTable) {
   std::mt19937 random(5);
   Image24 image(64, 64);
   for (unsigned y = 0; y < 64; ++y) {
@@ -320,7 +336,7 @@ TEST(ConvertTo4Bit, FourColoursUseOnlyTheGreysWithASixteenEntryTable) {
 }
 
 // A nibble names at most 16 entries, whatever count is asked for.
-TEST(ConvertTo4Bit, SearchesAtMostSixteenColours) {
+TEST(ConvertTo4Bit, SearchesAtMostSixteenColors) {
   Image24 image(2, 1);
   image.Set(0, 0, {0xA0, 0xA0, 0xA4});
   image.Set(1, 0, {0x33, 0x99, 0xFF});

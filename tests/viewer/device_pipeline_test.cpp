@@ -26,7 +26,7 @@ FrameRequest request(int bits, int outputBits, bool compress, bool delta, bool n
 struct Depth {
   int bits;
   int outputBits;
-  bool colour;  // pure red and blue survive the depth
+  bool color;  // pure red and blue survive the depth
   bool compress;
 };
 
@@ -73,7 +73,7 @@ TEST_P(DevicePipelineTest, DifferencesFollowTheScreen) {
   const RgbaImage before = decodeFrame(state.frame());
   ASSERT_EQ(before.width, 240);
   ASSERT_EQ(before.height, 320);
-  if (depth.colour) {
+  if (depth.color) {
     EXPECT_EQ(before.at(5, 5)[0], 255);
     EXPECT_EQ(before.at(5, 5)[2], 0);
     EXPECT_EQ(before.at(235, 315)[0], 0);

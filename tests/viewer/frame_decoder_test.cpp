@@ -62,7 +62,7 @@ struct DepthCase {
   std::vector<Rgba> expected;  // top-down, left to right
 };
 
-std::vector<Bgra> sixteenColours() {
+std::vector<Bgra> sixteenColors() {
   std::vector<Bgra> table;
   for (int i = 0; i < 16; ++i) {
     table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(16 * i),
@@ -71,7 +71,7 @@ std::vector<Bgra> sixteenColours() {
   return table;
 }
 
-std::vector<Bgra> distinctColours() {
+std::vector<Bgra> distinctColors() {
   std::vector<Bgra> table;
   for (int i = 0; i < 256; ++i) {
     table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
@@ -91,9 +91,9 @@ std::vector<DepthCase> depthCases() {
        {b, a, a, a, a, a, a, a, a, b,  //
         a, b, b, b, b, b, b, b, b, a}},
       // Three pixels: high nibble first, the low nibble of byte 2 unused.
-      {"4 bits", 3, 1, 4, sixteenColours(), {{0x5A, 0xF3}},
+      {"4 bits", 3, 1, 4, sixteenColors(), {{0x5A, 0xF3}},
        {{250, 80, 5, 255}, {245, 160, 10, 255}, {240, 240, 15, 255}}},
-      {"8 bits", 2, 2, 8, distinctColours(), {{0x00, 0xFF}, {0x80, 0x01}},
+      {"8 bits", 2, 2, 8, distinctColors(), {{0x00, 0xFF}, {0x80, 0x01}},
        {{0x55, 255, 0, 255}, {0xAA, 0, 255, 255}, {0xD5, 127, 128, 255}, {0x54, 254, 1, 255}}},
       // Red in bits 10-14, green 5-9, blue 0-4; bit 15 plays no part.
       {"16 bits", 3, 2, 16, {}, {{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x80}, {0x10, 0x42, 0x21, 0x04, 0xFF, 0x7F}},

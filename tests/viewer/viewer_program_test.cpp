@@ -46,7 +46,7 @@ bool isBlackOrWhite(const Rgb& c) { return c == Rgb{0, 0, 0} || c == Rgb{255, 25
 
 // Black, white and the six full primaries and secondaries: every depth with
 // colours keeps them exactly.
-bool isPureColour(const Rgb& c) {
+bool isPureColor(const Rgb& c) {
   return (c[0] == 0 || c[0] == 255) && (c[1] == 0 || c[1] == 255) && (c[2] == 0 || c[2] == 255);
 }
 
@@ -71,8 +71,8 @@ struct Agreement {
   std::function<bool(const Rgb& other)> allowed;  // true for every pixel of the other picture
 };
 
-const Agreement kFullColour{[](const Rgb&) { return true; }, closeTo, [](const Rgb&) { return true; }};
-const Agreement kPalette{isPureColour, [](const Rgb& a, const Rgb& b) { return a == b; },
+const Agreement kFullColor{[](const Rgb&) { return true; }, closeTo, [](const Rgb&) { return true; }};
+const Agreement kPalette{isPureColor, [](const Rgb& a, const Rgb& b) { return a == b; },
                          [](const Rgb&) { return true; }};
 const Agreement kBlackAndWhite{isBlackOrWhite, [](const Rgb& a, const Rgb& b) { return a == b; }, isBlackOrWhite};
 const Agreement kFourGreys{isBlackOrWhite, [](const Rgb& a, const Rgb& b) { return a == b; }, [](const Rgb& c) {
@@ -166,8 +166,8 @@ TEST_F(ViewerProgramTest, SnapshotAtEveryDepthAgreesWithSixteenBits) {
   ASSERT_EQ(reference->height, 320);
 
   const SnapshotCase cases[] = {
-      {"bits 32", {"--bits", "32"}, &kFullColour},
-      {"bits 24", {"--bits", "24"}, &kFullColour},
+      {"bits 32", {"--bits", "32"}, &kFullColor},
+      {"bits 24", {"--bits", "24"}, &kFullColor},
       {"bits 8", {"--bits", "8"}, &kPalette},
       {"bits 4", {"--bits", "4"}, &kPalette},
       {"bits 1", {"--bits", "1"}, &kBlackAndWhite},

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/controls/control_colours.h"
+#include "platform/controls/control_colors.h"
 #include "platform/controls/control_messages.h"
 #include "platform/controls/control_paint.h"
 #include "platform/controls/edit_control.h"
@@ -317,12 +317,12 @@ RECT ComboBox::buttonRect() const {
 void ComboBox::paint() const {
   paintWindow(m_hwnd, [this](gdi::Canvas& canvas) {
     const RECT client = clientRect(m_hwnd);
-    canvas.fillRect(client, colours::kWindow);
-    canvas.frameRect(client, colours::kFrame);
+    canvas.fillRect(client, colors::kWindow);
+    canvas.frameRect(client, colors::kFrame);
     const bool open = m_list != nullptr;
     const RECT button = buttonRect();
     drawBevel(canvas, button, open);
-    const gdi::COLORREF ink = isWindowEnabled(m_hwnd) ? colours::kText : colours::kGrayText;
+    const gdi::COLORREF ink = isWindowEnabled(m_hwnd) ? colors::kText : colors::kGrayText;
     drawArrow(canvas, open ? offset(button, 1, 1) : button, ArrowDirection::Down, ink);
   });
 }

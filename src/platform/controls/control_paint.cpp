@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/controls/control_colours.h"
+#include "platform/controls/control_colors.h"
 #include "platform/ui/window_paint.h"
 
 namespace device::controls {
@@ -33,28 +33,28 @@ bool contains(const RECT& rect, POINT point) {
 }
 
 void drawBevel(gdi::Canvas& canvas, const RECT& rect, bool sunken) {
-  canvas.fillRect(rect, colours::kButtonFace);
+  canvas.fillRect(rect, colors::kButtonFace);
   if (sunken) {
-    canvas.frameRect(rect, colours::kShadow);
+    canvas.frameRect(rect, colors::kShadow);
     return;
   }
   const int l = rect.left, t = rect.top, r = rect.right - 1, b = rect.bottom - 1;
-  canvas.drawLine({l, b}, {l, t}, colours::kLight);
-  canvas.drawLine({l, t}, {r, t}, colours::kLight);
-  canvas.drawLine({l, b}, {r + 1, b}, colours::kDarkShadow);
-  canvas.drawLine({r, t}, {r, b}, colours::kDarkShadow);
-  canvas.drawLine({l + 1, b - 1}, {r, b - 1}, colours::kShadow);
-  canvas.drawLine({r - 1, t + 1}, {r - 1, b - 1}, colours::kShadow);
+  canvas.drawLine({l, b}, {l, t}, colors::kLight);
+  canvas.drawLine({l, t}, {r, t}, colors::kLight);
+  canvas.drawLine({l, b}, {r + 1, b}, colors::kDarkShadow);
+  canvas.drawLine({r, t}, {r, b}, colors::kDarkShadow);
+  canvas.drawLine({l + 1, b - 1}, {r, b - 1}, colors::kShadow);
+  canvas.drawLine({r - 1, t + 1}, {r - 1, b - 1}, colors::kShadow);
 }
 
-void drawArrow(gdi::Canvas& canvas, const RECT& rect, ArrowDirection direction, gdi::COLORREF colour) {
+void drawArrow(gdi::Canvas& canvas, const RECT& rect, ArrowDirection direction, gdi::COLORREF color) {
   // Rows of 7, 5, 3 and 1 pixels, widest at the base.
   constexpr int kRows = 4;
   const int centreX = (rect.left + rect.right) / 2;
   const int top = (rect.top + rect.bottom - kRows) / 2;
   for (int row = 0; row < kRows; ++row) {
     const int half = direction == ArrowDirection::Down ? kRows - 1 - row : row;
-    canvas.fillRect({centreX - half, top + row, centreX + half + 1, top + row + 1}, colour);
+    canvas.fillRect({centreX - half, top + row, centreX + half + 1, top + row + 1}, color);
   }
 }
 

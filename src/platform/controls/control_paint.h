@@ -36,6 +36,6 @@ void drawBevel(gdi::Canvas& canvas, const RECT& rect, bool sunken);
 
 enum class ArrowDirection { Up, Down };
 // A small solid triangle centred in `rect`.
-void drawArrow(gdi::Canvas& canvas, const RECT& rect, ArrowDirection direction, gdi::COLORREF colour);
+void drawArrow(gdi::Canvas& canvas, const RECT& rect, ArrowDirection direction, gdi::COLORREF color);
 
 }  // namespace device::controls

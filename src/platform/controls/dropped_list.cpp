@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/controls/control_colours.h"
+#include "platform/controls/control_colors.h"
 #include "platform/controls/control_paint.h"
 #include "platform/ui/window_messages.h"
 #include "platform/ui/window_position.h"
@@ -63,8 +63,8 @@ DroppedList::Outcome DroppedList::onStylus(HWND hwnd, UINT message, LPARAM lPara
 void DroppedList::paint(HWND hwnd, const ItemList& items) const {
   paintWindow(hwnd, [this, hwnd, &items](gdi::Canvas& canvas) {
     const RECT client = clientRect(hwnd);
-    canvas.fillRect(client, colours::kWindow);
-    canvas.frameRect(client, colours::kFrame);
+    canvas.fillRect(client, colors::kWindow);
+    canvas.frameRect(client, colors::kFrame);
     m_rows.paint(canvas, items, m_hot, ItemList::kNone, true);
   });
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/controls/control_colours.h"
+#include "platform/controls/control_colors.h"
 #include "platform/controls/control_messages.h"
 #include "platform/controls/control_paint.h"
 #include "platform/controls/edit_text.h"
@@ -300,11 +300,11 @@ int EditControl::scrollFor(HWND hwnd) {
 void EditControl::paint(HWND hwnd) {
   paintWindow(hwnd, [this, hwnd](gdi::Canvas& canvas) {
     const RECT client = clientRect(hwnd);
-    canvas.fillRect(client, colours::kWindow);
-    if (hasStyle(hwnd, WS_BORDER)) canvas.frameRect(client, colours::kFrame);
+    canvas.fillRect(client, colors::kWindow);
+    if (hasStyle(hwnd, WS_BORDER)) canvas.frameRect(client, colors::kFrame);
     const RECT area = textArea(hwnd);
     ClipScope clip(canvas, area);
-    const gdi::COLORREF ink = isWindowEnabled(hwnd) ? colours::kText : colours::kGrayText;
+    const gdi::COLORREF ink = isWindowEnabled(hwnd) ? colors::kText : colors::kGrayText;
     constexpr unsigned kFormat = gdi::DT_SINGLELINE | gdi::DT_NOPREFIX | gdi::DT_NOCLIP;
     const int lineHeight = font().height();
 
@@ -326,21 +326,21 @@ void EditControl::paint(HWND hwnd) {
     auto xAt = [this, x0](std::size_t at) { return x0 + m_line.offsetOf(at); };
     // Only what shows is drawn, however long the text.
     const int left = area.left - x0 - kInkReach * lineHeight, right = area.right - x0;
-    auto drawPiece = [&](std::size_t start, std::size_t end, gdi::COLORREF colour) {
+    auto drawPiece = [&](std::size_t start, std::size_t end, gdi::COLORREF color) {
       const EditMeasure::Piece piece = m_line.piece(start, end, left, right);
       canvas.drawText(t.substr(piece.begin, piece.end - piece.begin),
-                      {x0 + piece.x, y0, x0 + piece.endX, y0 + lineHeight}, kFormat, colour, font());
+                      {x0 + piece.x, y0, x0 + piece.endX, y0 + lineHeight}, kFormat, color, font());
     };
     drawPiece(0, t.size(), ink);
     if (focusWindow() != hwnd) return;
     if (sel.start != sel.end) {
       const RECT band{xAt(sel.start), y0, xAt(sel.end), y0 + lineHeight};
       ClipScope inBand(canvas, band);
-      canvas.fillRect(band, colours::kHighlight);
-      drawPiece(sel.start, sel.end, colours::kHighlightText);
+      canvas.fillRect(band, colors::kHighlight);
+      drawPiece(sel.start, sel.end, colors::kHighlightText);
     }
     const int caretX = xAt(m_caret);
-    canvas.fillRect({caretX, y0, caretX + 1, y0 + lineHeight}, colours::kText);
+    canvas.fillRect({caretX, y0, caretX + 1, y0 + lineHeight}, colors::kText);
   });
 }
 

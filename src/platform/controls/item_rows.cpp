@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/controls/control_colours.h"
+#include "platform/controls/control_colors.h"
 #include "platform/controls/control_paint.h"
 #include "platform/gfx/font/font.h"
 
@@ -68,13 +68,13 @@ void ItemRows::paint(gdi::Canvas& canvas, const ItemList& items, int highlighted
   const RECT area = itemArea();
   {
     ClipScope clip(canvas, area);
-    canvas.fillRect(area, colours::kWindow);
+    canvas.fillRect(area, colors::kWindow);
     const int h = rowHeight();
     for (int i = top(), y = area.top; i < items.count() && y < area.bottom; ++i, y += h) {
       const RECT row{area.left, y, area.right, y + h};
       const bool selected = i == highlighted;
-      if (selected) canvas.fillRect(row, enabled ? colours::kHighlight : colours::kGrayText);
-      const gdi::COLORREF ink = selected ? colours::kHighlightText : enabled ? colours::kText : colours::kGrayText;
+      if (selected) canvas.fillRect(row, enabled ? colors::kHighlight : colors::kGrayText);
+      const gdi::COLORREF ink = selected ? colors::kHighlightText : enabled ? colors::kText : colors::kGrayText;
       canvas.drawText(items.text(i), {row.left + kTextMargin, row.top, row.right, row.bottom},
                       gdi::DT_SINGLELINE | gdi::DT_NOPREFIX | gdi::DT_VCENTER, ink, gdi::Font::system());
       if (i == focused) canvas.drawFocusRect(row);

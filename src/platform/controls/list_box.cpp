@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/controls/control_colours.h"
+#include "platform/controls/control_colors.h"
 #include "platform/controls/control_messages.h"
 #include "platform/controls/control_paint.h"
 #include "platform/controls/message_text.h"
@@ -200,8 +200,8 @@ void ListBox::paint(HWND hwnd) {
   paintWindow(hwnd, [this, hwnd](gdi::Canvas& canvas) {
     relayout(hwnd);
     const RECT client = clientRect(hwnd);
-    canvas.fillRect(client, colours::kWindow);
-    if (hasStyle(hwnd, WS_BORDER)) canvas.frameRect(client, colours::kFrame);
+    canvas.fillRect(client, colors::kWindow);
+    if (hasStyle(hwnd, WS_BORDER)) canvas.frameRect(client, colors::kFrame);
     const int selected = m_items.selected();
     // The focus rectangle marks where the arrow keys start.
     int focused = ItemList::kNone;

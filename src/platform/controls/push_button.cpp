@@ -1,6 +1,6 @@
 #include "platform/controls/push_button.h"
 
-#include "platform/controls/control_colours.h"
+#include "platform/controls/control_colors.h"
 #include "platform/controls/control_messages.h"
 #include "platform/controls/control_paint.h"
 #include "platform/controls/notify_parent.h"
@@ -115,12 +115,12 @@ void PushButton::paint(HWND hwnd) const {
     RECT face = clientRect(hwnd);
     // The default button wears an extra dark outline: Enter clicks it.
     if (isDefault(hwnd)) {
-      canvas.frameRect(face, colours::kDarkShadow);
+      canvas.frameRect(face, colors::kDarkShadow);
       face = inset(face, 1);
     }
     drawBevel(canvas, face, m_pushed);
     const RECT text = m_pushed ? offset(inset(face, 2), 1, 1) : inset(face, 2);
-    const gdi::COLORREF ink = isWindowEnabled(hwnd) ? colours::kText : colours::kGrayText;
+    const gdi::COLORREF ink = isWindowEnabled(hwnd) ? colors::kText : colors::kGrayText;
     canvas.drawText(windowText(hwnd), text, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE, ink,
                     gdi::Font::system());
     if (focusWindow() == hwnd) canvas.drawFocusRect(inset(face, 3));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/controls/control_colours.h"
+#include "platform/controls/control_colors.h"
 #include "platform/controls/control_paint.h"
 
 namespace device::controls {
@@ -73,8 +73,8 @@ bool ScrollBar::drag(const RECT& bar, POINT point) {
 
 void ScrollBar::paint(gdi::Canvas& canvas, const RECT& bar, bool enabled) const {
   const Layout l = layout(bar);
-  const gdi::COLORREF arrow = enabled ? colours::kText : colours::kGrayText;
-  canvas.fillRect(l.track, colours::kScrollTrack);
+  const gdi::COLORREF arrow = enabled ? colors::kText : colors::kGrayText;
+  canvas.fillRect(l.track, colors::kScrollTrack);
   drawBevel(canvas, l.up, m_pressed == Part::LineUp);
   drawArrow(canvas, l.up, ArrowDirection::Up, arrow);
   drawBevel(canvas, l.down, m_pressed == Part::LineDown);

@@ -1,6 +1,6 @@
 #include "platform/controls/static_text.h"
 
-#include "platform/controls/control_colours.h"
+#include "platform/controls/control_colors.h"
 #include "platform/controls/control_messages.h"
 #include "platform/controls/control_paint.h"
 #include "platform/gfx/font/font.h"
@@ -32,7 +32,7 @@ LRESULT StaticText::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_PAINT:
       // No background: the parent's shows through around the letters.
       paintWindow(hwnd, [hwnd](gdi::Canvas& canvas) {
-        const gdi::COLORREF ink = isWindowEnabled(hwnd) ? colours::kText : colours::kGrayText;
+        const gdi::COLORREF ink = isWindowEnabled(hwnd) ? colors::kText : colors::kGrayText;
         canvas.drawText(windowText(hwnd), clientRect(hwnd), gdi::DT_LEFT | gdi::DT_WORDBREAK, ink, gdi::Font::system());
       });
       return 0;

@@ -27,9 +27,9 @@ Sides sidesOf(const ClipBox& r) {
 }
 
 // `box` must already lie on the surface.
-void fillBox(PixelPainter& painter, const ClipBox& box, COLORREF colour) {
+void fillBox(PixelPainter& painter, const ClipBox& box, COLORREF color) {
   for (std::int64_t y = box.top; y < box.bottom; ++y) {
-    painter.fill(narrow(box.left), narrow(box.right), narrow(y), rgbOf(colour));
+    painter.fill(narrow(box.left), narrow(box.right), narrow(y), rgbOf(color));
   }
 }
 
@@ -50,15 +50,15 @@ ClipBox Canvas::clipBox(const PixelView& view) const {
   return intersect({m_clip.left, m_clip.top, m_clip.right, m_clip.bottom}, {0, 0, view.width, view.height});
 }
 
-void Canvas::fillRect(const RECT& rect, COLORREF colour) {
+void Canvas::fillRect(const RECT& rect, COLORREF color) {
   SurfaceLock lock(m_surface, Access::write);
   const ClipBox box = intersect(toSurface(rect), clipBox(lock.view()));
   if (box.empty()) return;
   PixelPainter painter(lock.view());
-  fillBox(painter, box, colour);
+  fillBox(painter, box, color);
 }
 
-void Canvas::frameRect(const RECT& rect, COLORREF colour) {
+void Canvas::frameRect(const RECT& rect, COLORREF color) {
   const ClipBox frame = toSurface(rect);
   if (frame.empty()) return;
   SurfaceLock lock(m_surface, Access::write);
@@ -66,7 +66,7 @@ void Canvas::frameRect(const RECT& rect, COLORREF colour) {
   PixelPainter painter(lock.view());
   for (const ClipBox& side : sidesOf(frame).box) {
     const ClipBox box = intersect(side, clip);
-    if (!box.empty()) fillBox(painter, box, colour);
+    if (!box.empty()) fillBox(painter, box, color);
   }
 }
 

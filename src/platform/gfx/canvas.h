@@ -29,8 +29,8 @@ constexpr COLORREF RGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue) 
 }
 
 // The 0x00RRGGBB form of the pixel routines.
-constexpr std::uint32_t rgbOf(COLORREF colour) {
-  return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+constexpr std::uint32_t rgbOf(COLORREF color) {
+  return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
 }
 
 struct Extent {
@@ -52,11 +52,11 @@ class Canvas {
   void setClip(const RECT& clip) { m_clip = clip; }  // surface coordinates
   void clearClip();                                   // back to the whole surface
 
-  void fillRect(const RECT& rect, COLORREF colour);
-  void frameRect(const RECT& rect, COLORREF colour);  // the rectangle's outermost pixels
+  void fillRect(const RECT& rect, COLORREF color);
+  void frameRect(const RECT& rect, COLORREF color);  // the rectangle's outermost pixels
   // Bresenham's line: every pixel from `from` on, `to` left out as with
   // rectangles, so consecutive lines meet without a doubled pixel.
-  void drawLine(POINT from, POINT to, COLORREF colour);
+  void drawLine(POINT from, POINT to, COLORREF color);
   // Inverts every other pixel of the rectangle's border (those whose logical
   // x + y is even), so drawing it a second time removes it.
   void drawFocusRect(const RECT& rect);
@@ -67,7 +67,7 @@ class Canvas {
   // DT_VCENTER, at the bottom with DT_BOTTOM). Unless DT_NOPREFIX, "&x"
   // underlines x and "&&" draws "&". Glyph coverage is mixed with what is
   // already there.
-  void drawText(std::u16string_view text, const RECT& rect, unsigned format, COLORREF colour, const Font& font);
+  void drawText(std::u16string_view text, const RECT& rect, unsigned format, COLORREF color, const Font& font);
   // One line's advance width and the font's line height; "&" and line breaks
   // are ordinary characters here.
   static Extent textExtent(std::u16string_view text, const Font& font);

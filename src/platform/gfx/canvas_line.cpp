@@ -24,7 +24,7 @@ std::int64_t magnitude(std::int64_t value) { return value < 0 ? -value : value; 
 
 }  // namespace
 
-void Canvas::drawLine(POINT from, POINT to, COLORREF colour) {
+void Canvas::drawLine(POINT from, POINT to, COLORREF color) {
   const ClipBox ends = toSurface({from.x, from.y, to.x, to.y});
   const bool xMajor = magnitude(ends.right - ends.left) >= magnitude(ends.bottom - ends.top);
   // Along the long axis (a) and the short one (b), each from start to end.
@@ -49,7 +49,7 @@ void Canvas::drawLine(POINT from, POINT to, COLORREF colour) {
     const std::int64_t a = a0 + aStep * step, b = b0 + bStep * offset;
     if (b < bLow || b >= bHigh) continue;
     const int x = narrow(xMajor ? a : b), y = narrow(xMajor ? b : a);
-    painter.fill(x, x + 1, y, rgbOf(colour));
+    painter.fill(x, x + 1, y, rgbOf(color));
   }
 }
 

@@ -62,7 +62,7 @@ std::int64_t lineLeft(const ClipBox& area, int width, unsigned format) {
 
 }  // namespace
 
-void Canvas::drawText(std::u16string_view text, const RECT& rect, unsigned format, COLORREF colour,
+void Canvas::drawText(std::u16string_view text, const RECT& rect, unsigned format, COLORREF color,
                       const Font& font) {
   const ClipBox area = toSurface(rect);
   const int width = narrow(std::clamp<std::int64_t>(area.right - area.left, 0, INT_MAX));
@@ -78,7 +78,7 @@ void Canvas::drawText(std::u16string_view text, const RECT& rect, unsigned forma
   for (const TextLine& line : layout.lines) {
     if (top >= clip.bottom) break;
     if (top + lineHeight > clip.top) {
-      Pen pen{painter, clip, font, rgbOf(colour), lineLeft(area, line.width, format), top + font.ascent()};
+      Pen pen{painter, clip, font, rgbOf(color), lineLeft(area, line.width, format), top + font.ascent()};
       paintRun(pen, layout.text, line.begin, line.end, layout.underlined);
       if (line.ellipsis) paintRun(pen, kEllipsis, 0, kEllipsis.size(), {});
     }

@@ -16,7 +16,7 @@ bool supportedBitCount(int bitCount) {
 
 }  // namespace
 
-std::unique_ptr<DibSection> DibSection::create(const BitmapInfoHeader& header, const RgbQuad* colours,
+std::unique_ptr<DibSection> DibSection::create(const BitmapInfoHeader& header, const RgbQuad* colors,
                                                unsigned usage) {
   const int bitCount = header.biBitCount;
   if (usage != DIB_RGB_COLORS || header.biSize != sizeof(BitmapInfoHeader) || header.biPlanes != 1 ||
@@ -30,7 +30,7 @@ std::unique_ptr<DibSection> DibSection::create(const BitmapInfoHeader& header, c
 
   const unsigned tableSize = static_cast<unsigned>(colorTableEntries(bitCount));
   const unsigned used = header.biClrUsed != 0 && header.biClrUsed < tableSize ? header.biClrUsed : tableSize;
-  if (used != 0 && colours == nullptr) return nullptr;
+  if (used != 0 && colors == nullptr) return nullptr;
 
   std::unique_ptr<DibSection> section(new (std::nothrow) DibSection);
   if (!section) return nullptr;
@@ -43,8 +43,8 @@ std::unique_ptr<DibSection> DibSection::create(const BitmapInfoHeader& header, c
   section->m_bitCount = bitCount;
   section->m_bottomUp = header.biHeight > 0;
   section->m_stride = static_cast<std::size_t>(stride);
-  section->m_colourCount = used;
-  if (used != 0) std::copy_n(colours, used, section->m_colours.begin());
+  section->m_colorCount = used;
+  if (used != 0) std::copy_n(colors, used, section->m_colors.begin());
   return section;
 }
 
@@ -63,8 +63,8 @@ PixelView DibSection::lockPixels(Access) {
   view.height = m_height;
   view.bitCount = m_bitCount;
   view.green6 = false;
-  view.colours = m_colours.data();
-  view.colourCount = m_colourCount;
+  view.colors = m_colors.data();
+  view.colorCount = m_colorCount;
   return view;
 }
 

@@ -25,7 +25,7 @@ class DibSection final : public GdiObject, public Surface {
   // Null for anything the display cannot hold: a bit count other than 1, 4, 8,
   // 16, 24 or 32, compression, an empty or oversized image, usage other than
   // DIB_RGB_COLORS, or no memory. The pixels start out 0.
-  static std::unique_ptr<DibSection> create(const BitmapInfoHeader& header, const RgbQuad* colours,
+  static std::unique_ptr<DibSection> create(const BitmapInfoHeader& header, const RgbQuad* colors,
                                             unsigned usage = DIB_RGB_COLORS);
   ~DibSection() override;  // also leaves the context it is selected into
 
@@ -37,8 +37,8 @@ class DibSection final : public GdiObject, public Surface {
   bool bottomUp() const { return m_bottomUp; }
   std::size_t stride() const { return m_stride; }
   std::size_t imageSize() const { return m_stride * static_cast<std::size_t>(m_height); }
-  const RgbQuad* colourTable() const { return m_colours.data(); }
-  unsigned colourCount() const { return m_colourCount; }
+  const RgbQuad* colorTable() const { return m_colors.data(); }
+  unsigned colorCount() const { return m_colorCount; }
 
   PixelView lockPixels(Access access) override;
   void unlockPixels(Access access) override;
@@ -53,8 +53,8 @@ class DibSection final : public GdiObject, public Surface {
   int m_bitCount = 0;
   bool m_bottomUp = true;
   std::size_t m_stride = 0;
-  std::array<RgbQuad, 256> m_colours{};
-  unsigned m_colourCount = 0;
+  std::array<RgbQuad, 256> m_colors{};
+  unsigned m_colorCount = 0;
   MemoryDC* m_selectedInto = nullptr;
 };
 

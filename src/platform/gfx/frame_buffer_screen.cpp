@@ -9,7 +9,7 @@ namespace {
 
 std::array<RgbQuad, 256> paletteAsQuads() {
   std::array<RgbQuad, 256> quads{};
-  const auto& palette = paletteDeviceColours();
+  const auto& palette = paletteDeviceColors();
   for (std::size_t i = 0; i < quads.size(); ++i) quads[i] = {palette[i].blue, palette[i].green, palette[i].red, 0};
   return quads;
 }
@@ -44,7 +44,7 @@ void FrameBufferScreen::reset(const ScreenMode& requested) {
   m_modeGeneration = remember(whole());
 }
 
-const std::array<PaletteEntry, 256>& FrameBufferScreen::systemPalette() const { return paletteDeviceColours(); }
+const std::array<PaletteEntry, 256>& FrameBufferScreen::systemPalette() const { return paletteDeviceColors(); }
 
 gdi::PixelView FrameBufferScreen::view() const {
   gdi::PixelView view;
@@ -56,8 +56,8 @@ gdi::PixelView FrameBufferScreen::view() const {
   view.topRow = const_cast<std::uint8_t*>(m_pixels.data());
   view.green6 = view.bitCount == 16;
   if (view.bitCount == 8) {
-    view.colours = m_paletteQuads.data();
-    view.colourCount = 256;
+    view.colors = m_paletteQuads.data();
+    view.colorCount = 256;
   }
   return view;
 }

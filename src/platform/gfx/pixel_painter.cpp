@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/gfx/index_map_cache.h"
 #include "platform/gfx/pixel_format.h"
 #include "platform/gfx/pixel_rows.h"
 
@@ -31,14 +32,14 @@ void PixelPainter::prepareSolid(std::uint32_t rgb) {
   if (m_solidRgb == rgb) return;
   m_solidRgb = rgb;
   if (m_view.indexed()) {
-    m_solid[0] = nearestColourIndex(m_view.colours, m_view.colourCount, rgb);
+    m_solid[0] = nearestColorSearch(m_view.colors, m_view.colorCount)->find(rgb);
   } else {
     encodeRow(m_view, m_solid.data(), 0, 1, &rgb, nullptr);
   }
 }
 
-NearestColourCache& PixelPainter::nearest() {
-  if (!m_nearest) m_nearest.emplace(m_view.colours, m_view.colourCount);
+NearestColorCache& PixelPainter::nearest() {
+  if (!m_nearest) m_nearest.emplace(m_view.colors, m_view.colorCount);
   return *m_nearest;
 }
 

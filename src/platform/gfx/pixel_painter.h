@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/gfx/nearest_colour.h"
+#include "platform/gfx/nearest_color_cache.h"
 #include "platform/gfx/surface.h"
 
 namespace device::gdi {
@@ -27,12 +27,12 @@ class PixelPainter {
 
  private:
   void prepareSolid(std::uint32_t rgb);
-  NearestColourCache& nearest();
+  NearestColorCache& nearest();
 
   PixelView m_view;
   std::optional<std::uint32_t> m_solidRgb;  // the colour m_solid holds
   std::array<std::uint8_t, 4> m_solid{};    // the stored bytes, or the index in m_solid[0]
-  std::optional<NearestColourCache> m_nearest;  // built on the first blend into an indexed surface
+  std::optional<NearestColorCache> m_nearest;  // built on the first blend into an indexed surface
 };
 
 }  // namespace device::gdi

@@ -29,13 +29,13 @@ void decodeRow(const PixelView& format, const std::uint8_t* row, int x, int coun
     default:
       for (int i = 0; i < count; ++i) {
         const unsigned index = indexAt(row, x + i, format.bitCount);
-        rgb[i] = index < format.colourCount ? packRgb(format.colours[index]) : 0;
+        rgb[i] = index < format.colorCount ? packRgb(format.colors[index]) : 0;
       }
   }
 }
 
 void encodeRow(const PixelView& format, std::uint8_t* row, int x, int count, const std::uint32_t* rgb,
-               NearestColourCache* nearest) {
+               NearestColorCache* nearest) {
   switch (format.bitCount) {
     case 16:
       for (int i = 0; i < count; ++i) {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/gfx/nearest_colour.h"
+#include "platform/gfx/nearest_color_cache.h"
 #include "platform/gfx/surface.h"
 
 namespace device::gdi {
@@ -17,6 +17,6 @@ void decodeRow(const PixelView& format, const std::uint8_t* row, int x, int coun
 // of the row alone. Indexed formats take the nearest colour of `nearest`,
 // which must be built on the format's colour table.
 void encodeRow(const PixelView& format, std::uint8_t* row, int x, int count, const std::uint32_t* rgb,
-               NearestColourCache* nearest);
+               NearestColorCache* nearest);
 
 }  // namespace device::gdi

@@ -9,9 +9,9 @@
 namespace device::gdi {
 namespace {
 
-bool sameColourTables(const PixelView& a, const PixelView& b) {
-  return a.colourCount == b.colourCount &&
-         std::equal(a.colours, a.colours + a.colourCount, b.colours, [](const RgbQuad& x, const RgbQuad& y) {
+bool sameColorTables(const PixelView& a, const PixelView& b) {
+  return a.colorCount == b.colorCount &&
+         std::equal(a.colors, a.colors + a.colorCount, b.colors, [](const RgbQuad& x, const RgbQuad& y) {
            return x.red == y.red && x.green == y.green && x.blue == y.blue;
          });
 }
@@ -19,7 +19,7 @@ bool sameColourTables(const PixelView& a, const PixelView& b) {
 bool sameFormat(const PixelView& a, const PixelView& b) {
   if (a.bitCount != b.bitCount) return false;
   if (a.bitCount == 16) return a.green6 == b.green6;
-  return !a.indexed() || sameColourTables(a, b);
+  return !a.indexed() || sameColorTables(a, b);
 }
 
 // 5-6-5 to 5-5-5: red moves down one bit, green drops its lowest bit.
@@ -39,14 +39,14 @@ RowCopier::RowCopier(const PixelView& source, const PixelView& target, int runLe
     m_road = Road::narrowGreen;
   } else if (target.indexed() && source.bitCount == 16 && source.green6) {
     m_road = Road::mapRgb565;
-    m_rgb565Map = rgb565IndexMap(target.colours, target.colourCount);
+    m_rgb565Map = rgb565IndexMap(target.colors, target.colorCount);
   } else if (target.indexed() && source.indexed()) {
     m_road = Road::mapIndexes;
-    m_paletteMap = paletteIndexMap(source.colours, source.colourCount, target.colours, target.colourCount);
+    m_paletteMap = paletteIndexMap(source.colors, source.colorCount, target.colors, target.colorCount);
   }
   if (m_road == Road::general) {
     m_rgb.resize(static_cast<std::size_t>(runLength));
-    if (target.indexed()) m_nearest.emplace(target.colours, target.colourCount);
+    if (target.indexed()) m_nearest.emplace(target.colors, target.colorCount);
   }
   if (m_road == Road::mapRgb565 || m_road == Road::mapIndexes) m_indexes.resize(static_cast<std::size_t>(runLength));
 }

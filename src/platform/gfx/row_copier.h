@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/index_map_cache.h"
-#include "platform/gfx/nearest_colour.h"
+#include "platform/gfx/nearest_color_cache.h"
 #include "platform/gfx/surface.h"
 
 namespace device::gdi {
@@ -37,7 +37,7 @@ class RowCopier {
   std::shared_ptr<const PaletteIndexMap> m_paletteMap;
   std::vector<std::uint8_t> m_indexes;
   std::vector<std::uint32_t> m_rgb;
-  std::optional<NearestColourCache> m_nearest;
+  std::optional<NearestColorCache> m_nearest;
 };
 
 }  // namespace device::gdi

@@ -9,7 +9,9 @@
 
 #include "platform/gfx/clip_box.h"
 #include "platform/gfx/frame_buffer_screen.h"
-#include "platform/gfx/nearest_colour.h"
+#include "platform/gfx/index_map_cache.h"
+#include "platform/gfx/nearest_color.h"
+#include "platform/gfx/nearest_color_cache.h"
 #include "platform/gfx/pixel_rows.h"
 
 namespace device {
@@ -65,7 +67,7 @@ void Screen::fillRect(int x, int y, int w, int h, std::uint8_t red, std::uint8_t
   const std::uint32_t rgb = packRgb(red, green, blue);
   std::uint8_t encoded[4] = {};
   if (pixels.indexed()) {
-    encoded[0] = nearestColourIndex(pixels.colours, pixels.colourCount, rgb);
+    encoded[0] = gdi::nearestColorSearch(pixels.colors, pixels.colorCount)->find(rgb);
   } else {
     gdi::encodeRow(pixels, encoded, 0, 1, &rgb, nullptr);
   }
@@ -87,15 +89,15 @@ void Screen::writePixels(int x, int y, int w, int h, const Rgb* source) {
   const gdi::PixelView& pixels = lock.view();
   const gdi::ClipBox span = onScreen(requested, pixels);
   if (span.empty()) return;
-  std::optional<NearestColourCache> nearest;
-  if (pixels.indexed()) nearest.emplace(pixels.colours, pixels.colourCount);
+  std::optional<NearestColorCache> nearest;
+  if (pixels.indexed()) nearest.emplace(pixels.colors, pixels.colorCount);
   const int left = gdi::narrow(span.left);
   const int count = gdi::narrow(span.right - span.left);
   std::vector<std::uint32_t> rgb(static_cast<std::size_t>(count));
   for (int row = gdi::narrow(span.top); row < gdi::narrow(span.bottom); ++row) {
     const Rgb* from = source + static_cast<std::ptrdiff_t>(row - y) * w + (left - x);
-    for (std::uint32_t& colour : rgb) {
-      colour = packRgb(from->red, from->green, from->blue);
+    for (std::uint32_t& color : rgb) {
+      color = packRgb(from->red, from->green, from->blue);
       ++from;
     }
     gdi::encodeRow(pixels, pixels.row(row), left, count, rgb.data(), nearest ? &*nearest : nullptr);

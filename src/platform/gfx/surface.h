@@ -18,8 +18,8 @@ struct PixelView {
   int height = 0;
   int bitCount = 0;                // 1, 4, 8, 16, 24 or 32
   bool green6 = false;             // 16-bit words are 5-6-5 rather than 5-5-5
-  const RgbQuad* colours = nullptr;  // the colour table of 1-, 4- and 8-bit surfaces
-  unsigned colourCount = 0;
+  const RgbQuad* colors = nullptr;  // the colour table of 1-, 4- and 8-bit surfaces
+  unsigned colorCount = 0;
 
   std::uint8_t* row(int y) const { return topRow + static_cast<std::ptrdiff_t>(y) * pitch; }
   bool indexed() const { return bitCount <= 8; }

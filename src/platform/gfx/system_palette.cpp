@@ -11,7 +11,7 @@ constexpr int kGreyCount = 24;
 
 // Half-intensity colours, the window-frame greys and a few accents; none of
 // them is a cube colour (128, 192, 64... are no multiples of 51) or a ramp grey.
-constexpr PaletteEntry kSystemColours[16] = {
+constexpr PaletteEntry kSystemColors[16] = {
     {0x80, 0x00, 0x00, 0}, {0x00, 0x80, 0x00, 0}, {0x00, 0x00, 0x80, 0}, {0x80, 0x80, 0x00, 0},
     {0x80, 0x00, 0x80, 0}, {0x00, 0x80, 0x80, 0}, {0x80, 0x80, 0x80, 0}, {0xC0, 0xC0, 0xC0, 0},
     {0xC0, 0xDC, 0xC0, 0}, {0xA6, 0xCA, 0xF0, 0}, {0xFF, 0xFB, 0xF0, 0}, {0xA0, 0xA0, 0xA4, 0},
@@ -34,7 +34,7 @@ constexpr std::array<PaletteEntry, 256> buildPalette() {
     const auto level = static_cast<std::uint8_t>(5 + 10 * i);
     palette[next++] = {level, level, level, 0};
   }
-  for (const PaletteEntry& colour : kSystemColours) palette[next++] = colour;
+  for (const PaletteEntry& color : kSystemColors) palette[next++] = color;
   return palette;
 }
 
@@ -42,6 +42,6 @@ constexpr std::array<PaletteEntry, 256> kPalette = buildPalette();
 
 }  // namespace
 
-const std::array<PaletteEntry, 256>& paletteDeviceColours() { return kPalette; }
+const std::array<PaletteEntry, 256>& paletteDeviceColors() { return kPalette; }
 
 }  // namespace device

@@ -9,6 +9,6 @@
 
 namespace device {
 
-const std::array<PaletteEntry, 256>& paletteDeviceColours();
+const std::array<PaletteEntry, 256>& paletteDeviceColors();
 
 }  // namespace device

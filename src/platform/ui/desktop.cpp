@@ -50,14 +50,14 @@ class Canvas {
   int height() const { return m_height; }
   const Rgb* data() const { return m_pixels.data(); }
 
-  template <typename ColourAt>
-  void fill(int x0, int y0, int x1, int y1, ColourAt colourAt) {
+  template <typename ColorAt>
+  void fill(int x0, int y0, int x1, int y1, ColorAt colorAt) {
     for (int y = std::max(y0, 0); y < std::min(y1, m_height); ++y) {
-      for (int x = std::max(x0, 0); x < std::min(x1, m_width); ++x) at(x, y) = colourAt(x, y);
+      for (int x = std::max(x0, 0); x < std::min(x1, m_width); ++x) at(x, y) = colorAt(x, y);
     }
   }
-  void fill(int x0, int y0, int x1, int y1, Rgb colour) {
-    fill(x0, y0, x1, y1, [colour](int, int) { return colour; });
+  void fill(int x0, int y0, int x1, int y1, Rgb color) {
+    fill(x0, y0, x1, y1, [color](int, int) { return color; });
   }
 
   // A line of 5 x 7 glyph shapes in words of 2 to 8, from x0 up to x1.

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "control_test_support.h"
-#include "platform/controls/control_colours.h"
+#include "platform/controls/control_colors.h"
 #include "platform/gfx/font/font.h"
 
 namespace controls_test {
 namespace {
 
-namespace colours = device::controls::colours;
+namespace colors = device::controls::colors;
 using device::gdi::Font;
 
 constexpr RECT kRect{10, 10, 200, 34};
@@ -42,17 +42,17 @@ void PaintFromWholeMeasure(const std::u16string& text, std::size_t anchor, std::
   const int y1 = y0 + font.height();
   constexpr unsigned kFormat = device::gdi::DT_SINGLELINE | device::gdi::DT_NOPREFIX | device::gdi::DT_NOCLIP;
   device::gdi::Canvas canvas(device::screen(), {0, 0}, kTextArea);
-  canvas.fillRect(kTextArea, colours::kWindow);
-  canvas.drawText(text, {x0, y0, x0 + xOf(text.size()), y1}, kFormat, colours::kText, font);
+  canvas.fillRect(kTextArea, colors::kWindow);
+  canvas.drawText(text, {x0, y0, x0 + xOf(text.size()), y1}, kFormat, colors::kText, font);
   const std::size_t start = std::min(anchor, caret), end = std::max(anchor, caret);
   if (start != end) {
     const RECT band{x0 + xOf(start), y0, x0 + xOf(end), y1};
     canvas.setClip({std::max(band.left, kTextArea.left), y0, std::min(band.right, kTextArea.right), y1});
-    canvas.fillRect(band, colours::kHighlight);
-    canvas.drawText(std::u16string_view(text).substr(start, end - start), band, kFormat, colours::kHighlightText, font);
+    canvas.fillRect(band, colors::kHighlight);
+    canvas.drawText(std::u16string_view(text).substr(start, end - start), band, kFormat, colors::kHighlightText, font);
     canvas.setClip(kTextArea);
   }
-  canvas.fillRect({x0 + xOf(caret), y0, x0 + xOf(caret) + 1, y1}, colours::kText);
+  canvas.fillRect({x0 + xOf(caret), y0, x0 + xOf(caret) + 1, y1}, colors::kText);
 }
 
 class EditLongTextTest : public ControlTest {};

@@ -28,19 +28,19 @@ using dialog_test::DialogTest;
 using dialog_test::kScreenHeight;
 using dialog_test::kScreenWidth;
 
-struct Colour {
+struct Color {
   int red, green, blue;
 };
 
 // The 16-bit screen keeps 5 or 6 bits of each component.
-bool near(device::Rgb pixel, Colour colour) {
+bool near(device::Rgb pixel, Color color) {
   auto close = [](int a, int b) { return a - b <= 8 && b - a <= 8; };
-  return close(pixel.red, colour.red) && close(pixel.green, colour.green) && close(pixel.blue, colour.blue);
+  return close(pixel.red, color.red) && close(pixel.green, color.green) && close(pixel.blue, color.blue);
 }
 
-constexpr Colour kWhite{0xFF, 0xFF, 0xFF};
-constexpr Colour kBarBlue{0x00, 0x00, 0x80};
-constexpr Colour kMenuGrey{0xC0, 0xC0, 0xC0};
+constexpr Color kWhite{0xFF, 0xFF, 0xFF};
+constexpr Color kBarBlue{0x00, 0x00, 0x80};
+constexpr Color kMenuGrey{0xC0, 0xC0, 0xC0};
 
 bool isBackground(int x, int y) { return near(device::screen().pixel(x, y), kWhite); }
 

@@ -35,11 +35,11 @@ unsigned indexAt(const DibSection& section, int x, int y) {
 }
 
 // The plain search: smallest squared distance, first index on a tie.
-unsigned referenceNearest(const std::vector<RgbQuad>& table, Rgb colour) {
+unsigned referenceNearest(const std::vector<RgbQuad>& table, Rgb color) {
   unsigned best = 0;
   int bestDistance = 1 << 30;
   for (unsigned i = 0; i < table.size(); ++i) {
-    const int dr = table[i].red - colour.red, dg = table[i].green - colour.green, db = table[i].blue - colour.blue;
+    const int dr = table[i].red - color.red, dg = table[i].green - color.green, db = table[i].blue - color.blue;
     if (dr * dr + dg * dg + db * db < bestDistance) {
       bestDistance = dr * dr + dg * dg + db * db;
       best = i;
@@ -59,7 +59,7 @@ class BitBltTest : public ::testing::Test {
   void TearDown() override { initScreen({}); }
 };
 
-TEST_F(BitBltTest, Rgb565BecomesRgb555ForEveryColour) {
+TEST_F(BitBltTest, Rgb565BecomesRgb555ForEveryColor) {
   // 251 pixels a row: not a multiple of the four pixels repacked at once.
   initScreen({251, 262, 16});
   writeRawScreen([](std::uint8_t* row, int y) {
@@ -84,7 +84,7 @@ TEST_F(BitBltTest, Rgb565BecomesRgb555ForEveryColour) {
   for (int y = 0; y < 262; ++y) ASSERT_EQ(wordAt(*section, 251, y), 0);
 }
 
-TEST_F(BitBltTest, KnownColoursThroughTheScreenFormats) {
+TEST_F(BitBltTest, KnownColorsThroughTheScreenFormats) {
   struct Case {
     Rgb drawn;
     std::uint16_t as555;
@@ -113,7 +113,7 @@ TEST_F(BitBltTest, KnownColoursThroughTheScreenFormats) {
   }
 }
 
-class DirectColourTest : public ::testing::TestWithParam<int> {
+class DirectColorTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     initScreen({37, 23, GetParam()});
@@ -123,7 +123,7 @@ class DirectColourTest : public ::testing::TestWithParam<int> {
 };
 
 // 24 and 32 bits carry the stored colour exactly; 16 bits its top 5 bits.
-TEST_P(DirectColourTest, CopiesCarryTheStoredColours) {
+TEST_P(DirectColorTest, CopiesCarryTheStoredColors) {
   auto s16 = makeSection(37, 23, 16);
   auto s24 = makeSection(37, 23, 24);
   auto s32 = makeSection(37, 23, 32);
@@ -147,7 +147,7 @@ struct IndexedCase {
   int sectionDepth;
 };
 
-class NearestColourTest : public ::testing::TestWithParam<IndexedCase> {
+class NearestColorTest : public ::testing::TestWithParam<IndexedCase> {
  protected:
   void SetUp() override {
     initScreen({41, 29, GetParam().screenDepth});
@@ -185,13 +185,13 @@ class NearestColourTest : public ::testing::TestWithParam<IndexedCase> {
   }
 };
 
-TEST_P(NearestColourTest, EachPixelTakesTheNearestTableEntry) {
+TEST_P(NearestColorTest, EachPixelTakesTheNearestTableEntry) {
   expectNearest(randomTable(GetParam().sectionDepth, 1));
   // A different table right after must not reuse the first one's mapping.
   expectNearest(randomTable(GetParam().sectionDepth, 2));
 }
 
-TEST_P(NearestColourTest, GreyRampTableMapsByBrightness) {
+TEST_P(NearestColorTest, GreyRampTableMapsByBrightness) {
   std::vector<RgbQuad> greys(static_cast<std::size_t>(colorTableEntries(GetParam().sectionDepth)));
   for (std::size_t i = 0; i < greys.size(); ++i) {
     const auto level = static_cast<std::uint8_t>(i * 255 / (greys.size() - 1));
@@ -200,7 +200,7 @@ TEST_P(NearestColourTest, GreyRampTableMapsByBrightness) {
   expectNearest(greys);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenAndSectionDepths, NearestColourTest,
+INSTANTIATE_TEST_SUITE_P(ScreenAndSectionDepths, NearestColorTest,
                          ::testing::Values(IndexedCase{16, 1}, IndexedCase{16, 4}, IndexedCase{16, 8},
                                            IndexedCase{8, 1}, IndexedCase{8, 4}, IndexedCase{8, 8},
                                            IndexedCase{24, 4}, IndexedCase{24, 8}, IndexedCase{32, 1},
@@ -210,9 +210,9 @@ INSTANTIATE_TEST_SUITE_P(ScreenAndSectionDepths, NearestColourTest,
                                   std::to_string(testCase.param.sectionDepth);
                          });
 
-INSTANTIATE_TEST_SUITE_P(ScreenDepths, DirectColourTest, ::testing::Values(8, 16, 24, 32));
+INSTANTIATE_TEST_SUITE_P(ScreenDepths, DirectColorTest, ::testing::Values(8, 16, 24, 32));
 
-TEST_F(BitBltTest, PaletteDeviceCopiesTheSystemColours) {
+TEST_F(BitBltTest, PaletteDeviceCopiesTheSystemColors) {
   initScreen({256, 1, 8});
   writeRawScreen([](std::uint8_t* row, int) {
     for (int x = 0; x < 256; ++x) row[x] = static_cast<std::uint8_t>(x);

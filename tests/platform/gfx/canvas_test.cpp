@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gdi_test_support.h"
-#include "platform/gfx/nearest_colour.h"
+#include "platform/gfx/nearest_color_cache.h"
 #include "platform/gfx/pixel_format.h"
 #include "platform/gfx/pixel_rows.h"
 #include "platform/gfx/screen.h"
@@ -31,12 +31,12 @@ class TestSurface final : public Surface {
   static constexpr int kGuardRows = 2;
   static constexpr std::uint8_t kGuard = 0xA5;
 
-  TestSurface(int width, int height, int bitCount, bool green6 = false, std::vector<RgbQuad> colours = {})
+  TestSurface(int width, int height, int bitCount, bool green6 = false, std::vector<RgbQuad> colors = {})
       : m_width(width),
         m_height(height),
         m_bitCount(bitCount),
         m_green6(green6),
-        m_colours(std::move(colours)),
+        m_colors(std::move(colors)),
         m_rowBytes((width * bitCount + 7) / 8),
         m_pitch(m_rowBytes + 2 * kGuardBytes),
         m_memory(static_cast<std::size_t>(m_pitch) * static_cast<std::size_t>(height + 2 * kGuardRows), kGuard) {
@@ -60,9 +60,9 @@ class TestSurface final : public Surface {
   const std::uint8_t* row(int y) const { return m_memory.data() + offset(y); }
 
   std::uint32_t rgb(int x, int y) const {
-    std::uint32_t colour = 0;
-    decodeRow(view(), row(y), x, 1, &colour);
-    return colour;
+    std::uint32_t color = 0;
+    decodeRow(view(), row(y), x, 1, &color);
+    return color;
   }
 
   // The stored bits of one pixel: its bytes, or its index at 1, 4 and 8 bits.
@@ -82,9 +82,9 @@ class TestSurface final : public Surface {
   }
 
   // Every pixel through the format's own encoder.
-  void paint(std::uint32_t colour) {
-    const std::vector<std::uint32_t> line(static_cast<std::size_t>(m_width), colour);
-    NearestColourCache nearest(m_colours.data(), static_cast<unsigned>(m_colours.size()));
+  void paint(std::uint32_t color) {
+    const std::vector<std::uint32_t> line(static_cast<std::size_t>(m_width), color);
+    NearestColorCache nearest(m_colors.data(), static_cast<unsigned>(m_colors.size()));
     for (int y = 0; y < m_height; ++y) encodeRow(view(), row(y), 0, m_width, line.data(), &nearest);
   }
 
@@ -111,8 +111,8 @@ class TestSurface final : public Surface {
     view.height = m_height;
     view.bitCount = m_bitCount;
     view.green6 = m_green6;
-    view.colours = m_colours.data();
-    view.colourCount = static_cast<unsigned>(m_colours.size());
+    view.colors = m_colors.data();
+    view.colorCount = static_cast<unsigned>(m_colors.size());
     return view;
   }
 
@@ -120,7 +120,7 @@ class TestSurface final : public Surface {
   int m_height;
   int m_bitCount;
   bool m_green6;
-  std::vector<RgbQuad> m_colours;
+  std::vector<RgbQuad> m_colors;
   int m_rowBytes;
   int m_pitch;
   std::vector<std::uint8_t> m_memory;
@@ -211,7 +211,7 @@ std::vector<Shape> shapes() {
   };
 }
 
-TEST(CanvasTest, ShapesStoreTheColourInEveryFormatAndTouchNothingElse) {
+TEST(CanvasTest, ShapesStoreTheColorInEveryFormatAndTouchNothingElse) {
   for (const Format& format : kFormats) {
     for (const Shape& shape : shapes()) {
       auto surface = makeSurface(format, 16, 8);
@@ -461,7 +461,7 @@ TEST(CanvasTest, FocusRectDotsTheBorderAndASecondOneRemovesIt) {
   }
 }
 
-TEST(CanvasTest, InvertFlipsTheStoredColourBitsOnly) {
+TEST(CanvasTest, InvertFlipsTheStoredColorBitsOnly) {
   const std::vector<std::uint8_t> flipped[] = {{0xFF, 0xFF}, {0xFF, 0x7F}, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF, 0x00},
                                                {0xFF},       {0x0F},       {0x01}};
   for (const Format& format : kFormats) {
@@ -514,7 +514,7 @@ TEST(CanvasTest, ImagesBlendByTheirAlpha) {
   }
 }
 
-TEST(CanvasTest, ImagesBlendOntoIndexedSurfacesThroughTheNearestColour) {
+TEST(CanvasTest, ImagesBlendOntoIndexedSurfacesThroughTheNearestColor) {
   std::vector<RgbQuad> greys;
   for (int level = 0; level < 16; ++level) {
     const auto value = static_cast<std::uint8_t>(level * 17);

@@ -46,17 +46,17 @@ TEST(DibSectionTest, PositiveHeightIsBottomUpNegativeIsTopDown) {
   bottomUp->unlockPixels(Access::read);
 }
 
-TEST(DibSectionTest, KeepsTheColourTableItIsGiven) {
+TEST(DibSectionTest, KeepsTheColorTableItIsGiven) {
   const RgbQuad table[16] = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}};
   BitmapInfoHeader header = dibHeader(4, 4, 4);
   auto full = DibSection::create(header, table);
   ASSERT_TRUE(full);
-  EXPECT_EQ(full->colourCount(), 16u);
-  EXPECT_EQ(full->colourTable()[2].red, 9);
+  EXPECT_EQ(full->colorCount(), 16u);
+  EXPECT_EQ(full->colorTable()[2].red, 9);
   header.biClrUsed = 3;
   auto used = DibSection::create(header, table);
   ASSERT_TRUE(used);
-  EXPECT_EQ(used->colourCount(), 3u);
+  EXPECT_EQ(used->colorCount(), 3u);
 }
 
 TEST(DibSectionTest, RefusesWhatTheDisplayCannotHold) {
@@ -64,7 +64,7 @@ TEST(DibSectionTest, RefusesWhatTheDisplayCannotHold) {
   struct Bad {
     const char* why;
     BitmapInfoHeader header;
-    const RgbQuad* colours;
+    const RgbQuad* colors;
     unsigned usage;
   };
   BitmapInfoHeader compressed = dibHeader(4, 4, 16);
@@ -93,7 +93,7 @@ TEST(DibSectionTest, RefusesWhatTheDisplayCannotHold) {
   };
   const int before = liveObjectCount();
   for (const Bad& c : cases) {
-    EXPECT_FALSE(DibSection::create(c.header, c.colours, c.usage)) << c.why;
+    EXPECT_FALSE(DibSection::create(c.header, c.colors, c.usage)) << c.why;
   }
   EXPECT_EQ(liveObjectCount(), before);
 }

@@ -18,9 +18,9 @@ inline BitmapInfoHeader dibHeader(int width, int height, int bitCount) {
 
 // A section with `colours` as its table (indexed depths only).
 inline std::unique_ptr<DibSection> makeSection(int width, int height, int bitCount,
-                                               const std::vector<RgbQuad>& colours = {}) {
+                                               const std::vector<RgbQuad>& colors = {}) {
   BitmapInfoHeader header = dibHeader(width, height, bitCount);
-  std::vector<RgbQuad> table = colours;
+  std::vector<RgbQuad> table = colors;
   table.resize(static_cast<std::size_t>(colorTableEntries(bitCount)));
   return DibSection::create(header, table.empty() ? nullptr : table.data());
 }

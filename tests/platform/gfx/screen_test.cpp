@@ -12,7 +12,7 @@
 #include "platform/gfx/frame_buffer_screen.h"
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/gdi_test_support.h"
-#include "platform/gfx/nearest_colour.h"
+#include "platform/gfx/nearest_color.h"
 
 namespace device {
 namespace {
@@ -91,7 +91,7 @@ TEST_P(ScreenTest, FillRectIsClippedAndLeavesTheRestAlone) {
   EXPECT_EQ(screen().pixel(7, 0), (Rgb{0, 0, 0}));
 }
 
-TEST_P(ScreenTest, StoresColoursAsTheFormatHoldsThem) {
+TEST_P(ScreenTest, StoresColorsAsTheFormatHoldsThem) {
   screen().setPixel(1, 1, 0x12, 0x34, 0x56);
   const Rgb stored = screen().pixel(1, 1);
   switch (GetParam()) {
@@ -129,15 +129,15 @@ TEST_P(ScreenTest, WritePixelsPlacesRowsTopFirstAndClips) {
 
 INSTANTIATE_TEST_SUITE_P(Depths, ScreenTest, ::testing::Values(8, 16, 24, 32));
 
-TEST(SystemPaletteTest, HoldsEveryColourOnceBlackAndWhiteIncluded) {
+TEST(SystemPaletteTest, HoldsEveryColorOnceBlackAndWhiteIncluded) {
   const auto& palette = screen().systemPalette();
-  std::set<std::uint32_t> colours;
+  std::set<std::uint32_t> colors;
   for (const PaletteEntry& entry : palette) {
-    colours.insert(packRgb(entry.red, entry.green, entry.blue));
+    colors.insert(packRgb(entry.red, entry.green, entry.blue));
     EXPECT_EQ(entry.flags, 0);
   }
-  EXPECT_EQ(colours.size(), 256u);
-  EXPECT_TRUE(colours.count(0x000000) && colours.count(0xFFFFFF));
+  EXPECT_EQ(colors.size(), 256u);
+  EXPECT_TRUE(colors.count(0x000000) && colors.count(0xFFFFFF));
 }
 
 using Box = std::array<int, 4>;  // left, top, right, bottom

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/nearest_colour.h"
+#include "platform/gfx/nearest_color.h"
 #include "platform/gfx/screen.h"
 #include "platform/ui/wallpaper_png.h"
 
@@ -27,10 +27,10 @@ std::vector<Rgb> screenPixels() {
   return pixels;
 }
 
-std::size_t distinctColours(const std::vector<Rgb>& pixels) {
-  std::set<std::uint32_t> colours;
-  for (const Rgb& p : pixels) colours.insert(packRgb(p.red, p.green, p.blue));
-  return colours.size();
+std::size_t distinctColors(const std::vector<Rgb>& pixels) {
+  std::set<std::uint32_t> colors;
+  for (const Rgb& p : pixels) colors.insert(packRgb(p.red, p.green, p.blue));
+  return colors.size();
 }
 
 class DesktopTest : public ::testing::TestWithParam<int> {
@@ -38,12 +38,12 @@ class DesktopTest : public ::testing::TestWithParam<int> {
   void TearDown() override { initScreen({}); }
 };
 
-TEST_P(DesktopTest, PaintsManyColoursTheSameWayEveryTime) {
+TEST_P(DesktopTest, PaintsManyColorsTheSameWayEveryTime) {
   initScreen({240, 320, GetParam()});
   paintDesktop();
   const std::vector<Rgb> first = screenPixels();
   // The palette device has only its 256; the others far more.
-  EXPECT_GE(distinctColours(first), GetParam() == 8 ? 60u : 1500u);
+  EXPECT_GE(distinctColors(first), GetParam() == 8 ? 60u : 1500u);
   screen().fillRect(0, 0, 240, 320, 1, 2, 3);
   paintDesktop();
   EXPECT_TRUE(first == screenPixels());
@@ -56,7 +56,7 @@ TEST(DesktopSizesTest, PaintsScreensOfAnySize) {
                                 ScreenMode{1920, 1080, 32}}) {
     initScreen(mode);
     paintDesktop();
-    EXPECT_GE(distinctColours(screenPixels()), 1u);
+    EXPECT_GE(distinctColors(screenPixels()), 1u);
   }
   initScreen({});
 }

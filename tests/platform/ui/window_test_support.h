@@ -47,19 +47,19 @@ class WindowTest : public ::testing::Test {
 
   // A window that records what it receives and fills its client area with
   // `colour` when painted.
-  HWND Make(RECT rect, HWND parent = nullptr, UINT style = WS_VISIBLE, device::Rgb colour = {200, 0, 0}) {
+  HWND Make(RECT rect, HWND parent = nullptr, UINT style = WS_VISIBLE, device::Rgb color = {200, 0, 0}) {
     device::CreateWindowParams params;
     params.rect = rect;
     params.parent = parent;
     params.style = style | (parent != nullptr ? WS_CHILD : 0);
-    params.procedure = [this, colour](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    params.procedure = [this, color](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
       m_seen.push_back({h, m, w, l});
       if (m == WM_PAINT) {
         const device::PaintTarget target = device::beginPaint(h);
         auto* surface = dynamic_cast<device::Screen*>(target.surface);
         if (surface != nullptr) {
           const RECT& c = target.clip;
-          surface->fillRect(c.left, c.top, c.right - c.left, c.bottom - c.top, colour.red, colour.green, colour.blue);
+          surface->fillRect(c.left, c.top, c.right - c.left, c.bottom - c.top, color.red, color.green, color.blue);
         }
         return 0;
       }

@@ -3,7 +3,7 @@
 
 #include "platform/gfx/canvas.h"
 
-namespace device::controls::colours {
+namespace device::controls::colors {
 
 inline constexpr gdi::COLORREF kWindow = gdi::RGB(255, 255, 255);
 inline constexpr gdi::COLORREF kText = gdi::RGB(0, 0, 0);
