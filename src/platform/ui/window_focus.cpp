@@ -4,7 +4,7 @@
 
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window_messages.h"
-#include "platform/ui/window_paint.h"
+#include "platform/ui/window_position.h"
 #include "platform/ui/window_table.h"
 #include "platform/ui/window_tree.h"
 
@@ -23,7 +23,9 @@ HWND setFocus(HWND hwnd) {
   }
   if (previous != nullptr) sendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   if (hwnd != nullptr) sendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
-  detail::requestRepaint();
+  // A window's look may show whether it has the focus, never another's.
+  invalidateWindow(previous);
+  invalidateWindow(hwnd);
   return previous;
 }
 
@@ -45,11 +47,13 @@ HWND captureWindow() { return LockedWindowTable()->capture; }
 
 HWND setActiveWindow(HWND hwnd) {
   HWND previous = nullptr;
+  bool raised = false;
   {
     LockedWindowTable table;
     const detail::Window* window = table->find(hwnd);
     if (window == nullptr || window->parent != nullptr) return nullptr;
     previous = table->active;
+    raised = table->topLevel.back() != hwnd;
     table->active = hwnd;
     std::erase(table->topLevel, hwnd);
     table->topLevel.push_back(hwnd);
@@ -57,8 +61,10 @@ HWND setActiveWindow(HWND hwnd) {
   if (previous != hwnd) {
     if (previous != nullptr) sendMessage(previous, WM_ACTIVATE, 0, reinterpret_cast<LPARAM>(hwnd));
     sendMessage(hwnd, WM_ACTIVATE, 1, reinterpret_cast<LPARAM>(previous));
+    invalidateWindow(previous);
   }
-  detail::requestRepaint();
+  // Raised, the window covers what lay over it; activation may change its look.
+  if (raised || previous != hwnd) invalidateWindow(hwnd);
   return previous;
 }
 

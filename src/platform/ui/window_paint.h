@@ -1,7 +1,9 @@
-// Painting: every window paints its whole client area when asked, bottom to
-// top, into a back buffer that then replaces the screen in one copy. A
-// capture therefore never sees a half-painted screen, and a screen that did
-// not change is not touched at all.
+// Painting: what changed is invalidated as areas of the screen; when the
+// owning thread is idle, each area is composed again in a back buffer (the
+// desktop, then every visible window reaching into it, bottom to top, clipped
+// to it) and copied to the screen in one locked write of just that area. A
+// capture therefore never sees a half-painted window, a viewer hears of only
+// what changed, and a screen that did not change is not touched at all.
 #pragma once
 
 #include "platform/gfx/surface.h"
@@ -32,8 +34,9 @@ void stopWindowSystem();
 void updateScreen();
 
 namespace detail {
-// Asks the thread that owns the screen's windows to repaint.
-void requestRepaint();
+// Asks the thread that owns the screen's windows to compose `area` (screen
+// coordinates) again; an empty area asks nothing.
+void requestRepaint(const RECT& area);
 }  // namespace detail
 
 }  // namespace device

@@ -1,7 +1,9 @@
 #include "platform/ui/window_position.h"
 
+#include <utility>
 #include <vector>
 
+#include "platform/ui/damage_region.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
@@ -36,6 +38,24 @@ bool offsetByOrigin(HWND hwnd, POINT& point, int sign) {
   return true;
 }
 
+// What of the window the screen can show, windows above it aside: its
+// rectangle on the screen clipped to its ancestors'; empty when it or one of
+// them is hidden.
+RECT shownArea(WindowTable& table, HWND hwnd) {
+  const Window* w = table.find(hwnd);
+  if (w == nullptr) return {};
+  RECT area = w->rect;
+  for (;;) {
+    if ((w->style & WS_VISIBLE) == 0) return {};
+    if (w->parent == nullptr) return area;
+    w = table.find(w->parent);
+    if (w == nullptr) return {};
+    const RECT& r = w->rect;
+    const RECT inParent = detail::intersection(area, {0, 0, r.right - r.left, r.bottom - r.top});
+    area = {inParent.left + r.left, inParent.top + r.top, inParent.right + r.left, inParent.bottom + r.top};
+  }
+}
+
 bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 // The topmost visible window of `candidates` (bottom first) that contains `point`.
@@ -62,20 +82,24 @@ RECT clientRect(HWND hwnd) {
   return withWindow(hwnd, [](Window& w) { return RECT{0, 0, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top}; });
 }
 
+// The screen changes where the window was and where it is now.
 void moveWindow(HWND hwnd, const RECT& rect) {
   RECT before{};
-  const bool exists = withWindow(hwnd, [&](Window& w) {
-    before = w.rect;
-    w.rect = rect;
-    return true;
-  }, false);
-  if (!exists) return;
+  RECT shownBefore{};
+  {
+    LockedWindowTable table;
+    Window* window = table->find(hwnd);
+    if (window == nullptr) return;
+    shownBefore = shownArea(*table, hwnd);
+    before = std::exchange(window->rect, rect);
+  }
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
   if (width != before.right - before.left || height != before.bottom - before.top) {
     sendMessage(hwnd, WM_SIZE, 0, MAKELPARAM_POINT(width, height));
   }
-  detail::requestRepaint();
+  detail::requestRepaint(shownBefore);
+  invalidateWindow(hwnd);
 }
 
 bool clientToScreen(HWND hwnd, POINT& point) { return offsetByOrigin(hwnd, point, 1); }
@@ -84,19 +108,23 @@ bool screenToClient(HWND hwnd, POINT& point) { return offsetByOrigin(hwnd, point
 
 bool showWindow(HWND hwnd, int command) {
   bool wasVisible = false;
-  const bool exists = withWindow(hwnd, [&](Window& w) {
-    wasVisible = (w.style & WS_VISIBLE) != 0;
+  RECT shownBefore{};
+  {
+    LockedWindowTable table;
+    Window* window = table->find(hwnd);
+    if (window == nullptr) return false;
+    shownBefore = shownArea(*table, hwnd);
+    wasVisible = (window->style & WS_VISIBLE) != 0;
     if (command == SW_HIDE) {
-      w.style &= ~WS_VISIBLE;
+      window->style &= ~WS_VISIBLE;
     } else {
-      w.style |= WS_VISIBLE;
+      window->style |= WS_VISIBLE;
     }
-    return true;
-  }, false);
-  if (!exists) return false;
+  }
   if (wasVisible != (command != SW_HIDE)) {
     sendMessage(hwnd, WM_SHOWWINDOW, command != SW_HIDE, 0);
-    detail::requestRepaint();
+    detail::requestRepaint(shownBefore);
+    invalidateWindow(hwnd);
   }
   return wasVisible;
 }
@@ -127,8 +155,6 @@ HWND windowFromPoint(POINT point) {
   return found;
 }
 
-void invalidateWindow(HWND hwnd) {
-  if (isWindowVisible(hwnd)) detail::requestRepaint();
-}
+void invalidateWindow(HWND hwnd) { detail::requestRepaint(shownArea(*LockedWindowTable(), hwnd)); }
 
 }  // namespace device

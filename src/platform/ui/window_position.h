@@ -24,7 +24,9 @@ bool isWindowVisible(HWND hwnd);  // the window and all its ancestors
 // The deepest visible window that contains the point (screen coordinates).
 HWND windowFromPoint(POINT point);
 
-// The screen is repainted when the thread that owns the windows is idle.
+// The window's area on the screen, clipped to its ancestors', is composed
+// again when the thread that owns the windows is idle; a window that does
+// not show (hidden itself or by an ancestor, or gone) asks nothing.
 void invalidateWindow(HWND hwnd);
 
 }  // namespace device

@@ -10,7 +10,6 @@
 
 #include "platform/ui/thread_queue.h"
 #include "platform/ui/window_focus.h"
-#include "platform/ui/window_paint.h"
 #include "platform/ui/window_position.h"
 #include "platform/ui/window_table.h"
 
@@ -71,14 +70,12 @@ void collectSubtree(WindowTable& table, HWND hwnd, std::vector<HWND>& out) {
   out.push_back(hwnd);
 }
 
-// Takes the windows out of the table; true when one of them was visible.
-bool removeWindows(const std::vector<HWND>& doomed) {
-  bool wasVisible = false;
+// Takes the windows out of the table.
+void removeWindows(const std::vector<HWND>& doomed) {
   LockedWindowTable table;
   for (HWND w : doomed) {
     Window* window = table->find(w);
     if (window == nullptr) continue;
-    wasVisible |= (window->style & WS_VISIBLE) != 0;
     window->queue->dropFor(w);
     if (Window* parent = table->find(window->parent)) std::erase(parent->children, w);
     std::erase(table->topLevel, w);
@@ -87,7 +84,6 @@ bool removeWindows(const std::vector<HWND>& doomed) {
     if (table->active == w) table->active = nullptr;
     table->windows.erase(w);
   }
-  return wasVisible;
 }
 
 }  // namespace
@@ -119,7 +115,9 @@ void destroyWindow(HWND hwnd) {
   if (doomed.empty()) return;
   // Children hear WM_DESTROY before their parent, while all still exist.
   for (HWND w : doomed) sendMessage(w, WM_DESTROY, 0, 0);
-  if (removeWindows(doomed)) detail::requestRepaint();
+  // The subtree lies within its root's area, taken while the root is there.
+  invalidateWindow(hwnd);
+  removeWindows(doomed);
 }
 
 bool isWindow(HWND hwnd) {
@@ -192,7 +190,9 @@ std::u16string className(HWND hwnd) {
 UINT windowStyle(HWND hwnd) {
   return withWindow(hwnd, [](Window& w) { return w.style; }, UINT{0});
 }
+// Where the window showed before, too: the style may have hidden it.
 void setWindowStyle(HWND hwnd, UINT style) {
+  invalidateWindow(hwnd);
   withWindow(hwnd, [style](Window& w) {
     w.style = style;
     return 0;
