@@ -8,6 +8,7 @@
 
 #include "frame/frame_pipeline.h"
 #include "frame/frame_request.h"
+#include "net/screen_info.h"
 #include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
 #include "paint_screen_like.h"
@@ -24,12 +25,15 @@ int Request(const FrameRequest& request) {
   return length;
 }
 
-// args: width, height, bits per pixel, whether the screen changes between frames.
+// args: width, height, bits per pixel, and the width and height of the area
+// repainted between frames (0 by 0: the screen stays as it is).
 void BM_CompressedDelta(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   const int bits = static_cast<int>(state.range(2));
-  const bool changing = state.range(3) != 0;
+  const int changedWidth = static_cast<int>(state.range(3));
+  const int changedHeight = static_cast<int>(state.range(4));
+  const bool changing = changedWidth > 0 && changedHeight > 0;
   bench::PaintScreenLike(width, height, bits);
   const FrameRequest delta{bits, 0, 1, 1, 0};
   Request({bits, 0, 0, 0, 1});
@@ -37,9 +41,8 @@ void BM_CompressedDelta(benchmark::State& state) {
   std::int64_t replyBytes = 0;
   for (auto _ : state) {
     if (changing) {
-      // A window-sized area repaints between frames, as when a dialog changes.
       state.PauseTiming();
-      device::screen().fillRect(width / 8, height / 4, width / 2, height / 4, shade, 128, 255 - shade);
+      device::screen().fillRect(width / 8, height / 4, changedWidth, changedHeight, shade, 128, 255 - shade);
       shade = static_cast<std::uint8_t>(shade + 37);
       state.ResumeTiming();
     }
@@ -49,11 +52,27 @@ void BM_CompressedDelta(benchmark::State& state) {
   state.counters["reply_bytes"] = benchmark::Counter(static_cast<double>(replyBytes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CompressedDelta)
-    ->Args({240, 320, 16, 0})
-    ->Args({240, 320, 16, 1})
-    ->Args({1920, 1080, 32, 0})
-    ->Args({1920, 1080, 32, 1})
+    ->Args({240, 320, 16, 0, 0})
+    ->Args({240, 320, 16, 120, 80})  // a dialog-sized area
+    ->Args({1920, 1080, 32, 0, 0})
+    ->Args({1920, 1080, 32, 960, 270})
+    ->Args({1920, 1080, 32, 175, 40})  // a button or a line of text
     ->Unit(benchmark::kMicrosecond);
+
+// The "A" request, the cheapest the server answers: the floor for a frame
+// request that finds nothing to send.
+void BM_ScreenInfo(benchmark::State& state) {
+  device::initScreen({static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                      static_cast<int>(state.range(2))});
+  for (auto _ : state) {
+    int length = 0;
+    std::uint8_t* reply = nullptr;
+    GetScreenInfo(0, nullptr, &length, &reply);
+    benchmark::DoNotOptimize(reply);
+    device::memory::localFree(reply);
+  }
+}
+BENCHMARK(BM_ScreenInfo)->Args({240, 320, 16})->Args({1920, 1080, 32})->Unit(benchmark::kMicrosecond);
 
 // The yardstick: memcpy of a frame of the same size.
 void BM_MemcpyFrame(benchmark::State& state) {
