@@ -3,7 +3,6 @@
 
 #include "frame/capture.h"
 #include "platform/ui/desktop.h"
-#include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
 
 namespace {
@@ -13,13 +12,12 @@ void CaptureLoop(benchmark::State& state, const device::ScreenMode& mode, int bi
   device::paintDesktop();
   int length = 0;
   for (auto _ : state) {
-    std::uint8_t* frame = CaptureScreen(mode.width, mode.height, bitCount, outputBits, &length);
-    if (frame == nullptr) {
+    const auto frame = CaptureScreen(mode.width, mode.height, bitCount, outputBits, &length);
+    if (!frame) {
       state.SkipWithError("capture failed");
       break;
     }
-    benchmark::DoNotOptimize(frame);
-    device::memory::localFree(frame);
+    benchmark::DoNotOptimize(frame.get());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * length);
   device::initScreen({});

@@ -10,7 +10,6 @@
 #include "frame/compress.h"
 #include "frame/frame_difference.h"
 #include "frame/convert.h"
-#include "platform/core/memory.h"
 #include "screen_like.h"
 
 namespace {
@@ -127,9 +126,8 @@ void ConvertBenchmark(benchmark::State& state, Convert convert) {
   const auto height = static_cast<unsigned>(state.range(1));
   const Bytes pixels = bench::ScreenLikePixels(static_cast<int>(width), static_cast<int>(height), 24, 1);
   for (auto _ : state) {
-    std::uint8_t* frame = convert(pixels.data(), width, height);
-    benchmark::DoNotOptimize(frame);
-    device::memory::localFree(frame);
+    const auto frame = convert(pixels.data(), width, height);
+    benchmark::DoNotOptimize(frame.get());
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * width * height);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(pixels.size()));

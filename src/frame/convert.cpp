@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "frame/default_palette.h"
 #include "frame/indexed_frame.h"
@@ -24,10 +25,10 @@ std::uint8_t Nearest(device::NearestColorCache& cache, const std::uint8_t* pixel
 
 }  // namespace
 
-std::uint8_t* ConvertTo1Bit(const std::uint8_t* pixels, unsigned width, unsigned height) {
+device::memory::LocalBlock<std::uint8_t> ConvertTo1Bit(const std::uint8_t* pixels, unsigned width, unsigned height) {
   // Zero-filled, so row ends and the bits of black pixels need no writing.
-  const IndexedFrame frame = AllocateIndexedFrame(width, height, 1, device::memory::LMEM_ZEROINIT);
-  if (frame.block == nullptr) return nullptr;
+  IndexedFrame frame = AllocateIndexedFrame(width, height, 1, device::memory::LMEM_ZEROINIT);
+  if (!frame.block) return {};
   const std::size_t inStride = InputStride(width);
   for (std::size_t y = 0; y < height; ++y) {
     const std::uint8_t* in = pixels + y * inStride;
@@ -41,12 +42,12 @@ std::uint8_t* ConvertTo1Bit(const std::uint8_t* pixels, unsigned width, unsigned
       out[x / 8] = static_cast<std::uint8_t>(bits);
     }
   }
-  return frame.block;
+  return std::move(frame.block);
 }
 
-std::uint8_t* ConvertTo4Bit(const std::uint8_t* pixels, unsigned width, unsigned height, unsigned colors) {
-  const IndexedFrame frame = AllocateIndexedFrame(width, height, 4, 0);
-  if (frame.block == nullptr) return nullptr;
+device::memory::LocalBlock<std::uint8_t> ConvertTo4Bit(const std::uint8_t* pixels, unsigned width, unsigned height, unsigned colors) {
+  IndexedFrame frame = AllocateIndexedFrame(width, height, 4, 0);
+  if (!frame.block) return {};
   device::NearestColorCache cache(g_DefaultPalette.data(), std::clamp(colors, 1U, 16U));
   const std::size_t inStride = InputStride(width);
   const std::size_t pixelBytes = (static_cast<std::size_t>(width) + 1) / 2;
@@ -62,12 +63,12 @@ std::uint8_t* ConvertTo4Bit(const std::uint8_t* pixels, unsigned width, unsigned
     if (x < width) out[x / 2] = static_cast<std::uint8_t>(Nearest(cache, in) << 4);
     std::memset(out + pixelBytes, 0, frame.stride - pixelBytes);
   }
-  return frame.block;
+  return std::move(frame.block);
 }
 
-std::uint8_t* ConvertTo8Bit(const std::uint8_t* pixels, unsigned width, unsigned height) {
-  const IndexedFrame frame = AllocateIndexedFrame(width, height, 8, 0);
-  if (frame.block == nullptr) return nullptr;
+device::memory::LocalBlock<std::uint8_t> ConvertTo8Bit(const std::uint8_t* pixels, unsigned width, unsigned height) {
+  IndexedFrame frame = AllocateIndexedFrame(width, height, 8, 0);
+  if (!frame.block) return {};
   device::NearestColorCache cache(g_DefaultPalette.data(), 256);
   const std::size_t inStride = InputStride(width);
   for (std::size_t y = 0; y < height; ++y) {
@@ -76,5 +77,5 @@ std::uint8_t* ConvertTo8Bit(const std::uint8_t* pixels, unsigned width, unsigned
     for (unsigned x = 0; x < width; ++x, in += 3) out[x] = Nearest(cache, in);
     std::memset(out + width, 0, frame.stride - width);
   }
-  return frame.block;
+  return std::move(frame.block);
 }

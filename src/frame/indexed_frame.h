@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/core/memory.h"
+
 struct IndexedFrame {
-  std::uint8_t* block = nullptr;  // null when nothing was allocated
-  std::uint8_t* rows = nullptr;   // the first (bottom) pixel row
-  std::size_t stride = 0;         // bytes per row, whole 32-bit words
+  device::memory::LocalBlock<std::uint8_t> block;  // empty when nothing was allocated
+  std::uint8_t* rows = nullptr;                    // the first (bottom) pixel row
+  std::size_t stride = 0;                          // bytes per row, whole 32-bit words
 };
 
 // Allocates frame data for width x height pixels at bitCount (1, 4 or 8) with

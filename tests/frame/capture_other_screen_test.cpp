@@ -101,10 +101,9 @@ std::vector<std::vector<std::uint8_t>> CaptureEach(const std::vector<Request>& r
   std::vector<std::vector<std::uint8_t>> frames;
   for (const Request& r : requests) {
     int length = 0;
-    std::uint8_t* frame = CaptureScreen(device::systemMetric(device::SM_CXSCREEN),
-                                        device::systemMetric(device::SM_CYSCREEN), r.bitCount, r.outputBits, &length);
-    frames.emplace_back(frame, frame + (frame != nullptr ? length : 0));
-    device::memory::localFree(frame);
+    const auto frame = CaptureScreen(device::systemMetric(device::SM_CXSCREEN),
+                                     device::systemMetric(device::SM_CYSCREEN), r.bitCount, r.outputBits, &length);
+    frames.emplace_back(frame.get(), frame.get() + (frame ? length : 0));
   }
   return frames;
 }

@@ -19,10 +19,7 @@ namespace {
 using device::BitmapInfoHeader;
 using device::RgbQuad;
 
-struct FreeLocal {
-  void operator()(std::uint8_t* block) const { device::memory::localFree(block); }
-};
-using Frame = std::unique_ptr<std::uint8_t, FreeLocal>;
+using Frame = device::memory::LocalBlock<std::uint8_t>;
 
 struct Captured {
   Frame data;
@@ -39,8 +36,8 @@ struct Captured {
 
 Captured Capture(int bitCount, int outputBits) {
   Captured c;
-  c.data.reset(CaptureScreen(device::systemMetric(device::SM_CXSCREEN), device::systemMetric(device::SM_CYSCREEN),
-                             bitCount, outputBits, &c.length));
+  c.data = CaptureScreen(device::systemMetric(device::SM_CXSCREEN), device::systemMetric(device::SM_CYSCREEN), bitCount,
+                         outputBits, &c.length);
   return c;
 }
 
@@ -219,10 +216,10 @@ TEST_F(CaptureTest, TwentyFourBitReductionsGoThroughTheConverters) {
     ASSERT_EQ(frame.length, c.length);
     EXPECT_EQ(frame.header().biBitCount, c.bitCount);
     const int depth = c.outputBits < 0 ? -c.outputBits : c.outputBits;
-    Frame expected(depth == 1   ? ConvertTo1Bit(pixels, 240, 320)
-                   : depth == 2 ? ConvertTo4Bit(pixels, 240, 320, 4)
-                   : depth == 4 ? ConvertTo4Bit(pixels, 240, 320, 16)
-                                : ConvertTo8Bit(pixels, 240, 320));
+    const Frame expected = depth == 1   ? ConvertTo1Bit(pixels, 240, 320)
+                           : depth == 2 ? ConvertTo4Bit(pixels, 240, 320, 4)
+                           : depth == 4 ? ConvertTo4Bit(pixels, 240, 320, 16)
+                                        : ConvertTo8Bit(pixels, 240, 320);
     ASSERT_TRUE(expected);
     EXPECT_EQ(0, std::memcmp(frame.data.get(), expected.get(), static_cast<std::size_t>(frame.length)));
   }
@@ -238,9 +235,7 @@ TEST_F(CaptureTest, NoFrameForOtherDepthsOrOutputs) {
                            {24, 32}, {INT_MIN, 0}};
   for (const Refused c : cases) {
     int length = 12345;
-    std::uint8_t* frame = CaptureScreen(240, 320, c.bitCount, c.outputBits, &length);
-    EXPECT_EQ(frame, nullptr) << c.bitCount << "/" << c.outputBits;
-    device::memory::localFree(frame);
+    EXPECT_EQ(CaptureScreen(240, 320, c.bitCount, c.outputBits, &length), nullptr) << c.bitCount << "/" << c.outputBits;
   }
   int length = 0;
   EXPECT_EQ(CaptureScreen(0, 320, 16, 0, &length), nullptr);
@@ -281,7 +276,7 @@ TEST_F(CaptureTest, EachFailedAllocationYieldsNullAndLeaksNothing) {
       Captured frame;
       {
         device::memory::ScopedAllocationFailure failure([&](std::size_t) { return calls++ == failAt; });
-        frame.data.reset(CaptureScreen(24, 16, c.bitCount, c.outputBits, &frame.length));
+        frame.data = CaptureScreen(24, 16, c.bitCount, c.outputBits, &frame.length);
       }
       EXPECT_EQ(device::gdi::liveObjectCount(), objectsBefore);
       if (calls <= failAt) {  // nothing failed: the capture must have worked

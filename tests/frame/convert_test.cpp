@@ -22,7 +22,7 @@ struct Reducer {
   std::string name;
   int bits;
   unsigned searched;  // leading palette entries searched; the 1-bit rule picks black or white
-  std::uint8_t* (*convert)(const std::uint8_t* pixels, unsigned width, unsigned height);
+  FrameBlock (*convert)(const std::uint8_t* pixels, unsigned width, unsigned height);
 };
 
 const Reducer kOneBit{"OneBit", 1, 2, ConvertTo1Bit};
@@ -55,7 +55,7 @@ void DirtyNextBlock(std::size_t bytes) {
 class Reduction : public testing::TestWithParam<Reducer> {
  protected:
   FrameBlock Convert(const Image24& image) const {
-    return FrameBlock(GetParam().convert(image.Data(), image.Width(), image.Height()));
+    return GetParam().convert(image.Data(), image.Width(), image.Height());
   }
 
   // Every pixel of the frame is what the plain search gives for the input.
@@ -241,7 +241,7 @@ TEST_P(Reduction, ReturnsNullWithoutAllocatingWhenTheLengthDoesNotFit) {
       ++allocations;
       return false;
     });
-    EXPECT_EQ(FrameBlock(GetParam().convert(unread, size.width, size.height)), nullptr) << size.width << "x" << size.height;
+    EXPECT_EQ(GetParam().convert(unread, size.width, size.height), nullptr) << size.width << "x" << size.height;
     EXPECT_EQ(allocations, 0) << size.width << "x" << size.height;
   }
 }
@@ -264,7 +264,7 @@ TEST_P(ReducedPixel, HasTheNearestIndex) {
   const PixelCase& c = GetParam();
   Image24 image(1, 1);
   image.Set(0, 0, c.pixel);
-  const FrameBlock block(c.reducer->convert(image.Data(), 1, 1));
+  const FrameBlock block = c.reducer->convert(image.Data(), 1, 1);
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(FrameView(block.get()).IndexAt(0, 0), c.expected);
 }
@@ -290,7 +290,7 @@ TEST(ConvertTo4Bit, PacksTwoPixelsAByteLeftPixelHigh) {
   image.Set(1, 0, {0, 0, 0});
   image.Set(2, 0, {192, 192, 192});
   DirtyNextBlock(ExpectedLength(4, 3, 1));
-  const FrameBlock block(ConvertTo4Bit(image.Data(), 3, 1, 16));
+  const FrameBlock block = ConvertTo4Bit(image.Data(), 3, 1, 16);
   ASSERT_NE(block, nullptr);
   const std::uint8_t* row = block.get() + 104;
   EXPECT_EQ(std::vector<std::uint8_t>(row, row + 4), (std::vector<std::uint8_t>{0x10, 0x20, 0x00, 0x00}));
@@ -302,7 +302,7 @@ TEST(ConvertTo8Bit, WidthOneGivesFourByteRows) {
   image.Set(0, 1, {192, 192, 192});
   image.Set(0, 2, {0x80, 0x80, 0x00});
   DirtyNextBlock(ExpectedLength(8, 1, 3));
-  const FrameBlock block(ConvertTo8Bit(image.Data(), 1, 3));
+  const FrameBlock block = ConvertTo8Bit(image.Data(), 1, 3);
   ASSERT_NE(block, nullptr);
   const std::uint8_t* rows = block.get() + 1064;
   EXPECT_EQ(std::vector<std::uint8_t>(rows, rows + 12),
@@ -318,8 +318,8 @@ TEST(ConvertTo4Bit, FourColorsUseOnlyTheGreysWithASixteenEntryTable) {
       image.Set(x, y, {e.blue, e.green, e.red});
     }
   }
-  const FrameBlock four(ConvertTo4Bit(image.Data(), 64, 64, 4));
-  const FrameBlock sixteen(ConvertTo4Bit(image.Data(), 64, 64, 16));
+  const FrameBlock four = ConvertTo4Bit(image.Data(), 64, 64, 4);
+  const FrameBlock sixteen = ConvertTo4Bit(image.Data(), 64, 64, 16);
   ASSERT_NE(four, nullptr);
   ASSERT_NE(sixteen, nullptr);
   const FrameView frame(four.get());
@@ -340,8 +340,8 @@ TEST(ConvertTo4Bit, SearchesAtMostSixteenColors) {
   Image24 image(2, 1);
   image.Set(0, 0, {0xA0, 0xA0, 0xA4});
   image.Set(1, 0, {0x33, 0x99, 0xFF});
-  const FrameBlock many(ConvertTo4Bit(image.Data(), 2, 1, 300));
-  const FrameBlock sixteen(ConvertTo4Bit(image.Data(), 2, 1, 16));
+  const FrameBlock many = ConvertTo4Bit(image.Data(), 2, 1, 300);
+  const FrameBlock sixteen = ConvertTo4Bit(image.Data(), 2, 1, 16);
   ASSERT_NE(many, nullptr);
   ASSERT_NE(sixteen, nullptr);
   EXPECT_EQ(std::memcmp(many.get(), sixteen.get(), ExpectedLength(4, 2, 1)), 0);

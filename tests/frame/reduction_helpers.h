@@ -74,10 +74,7 @@ class Image24 {
   std::vector<std::uint8_t> m_bytes;
 };
 
-struct LocalFree {
-  void operator()(std::uint8_t* block) const { device::memory::localFree(block); }
-};
-using FrameBlock = std::unique_ptr<std::uint8_t, LocalFree>;
+using FrameBlock = device::memory::LocalBlock<std::uint8_t>;
 
 // Reads frame data at 1, 4 or 8 bits per pixel.
 class FrameView {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace device::memory {
 
@@ -21,6 +22,20 @@ void* heapAlloc(std::size_t bytes);
 // A null block resizes from nothing. On failure the old block stays valid.
 void* heapRealloc(void* block, std::size_t bytes);
 void heapFree(void* block);  // null is allowed
+
+// Owning handles: the block goes back to its pool on whichever path the
+// handle is left. Only a block handed on to a caller is released from one.
+struct LocalFree {
+  void operator()(void* block) const { localFree(block); }
+};
+template <typename T>
+using LocalBlock = std::unique_ptr<T, LocalFree>;
+
+struct HeapFree {
+  void operator()(void* block) const { heapFree(block); }
+};
+template <typename T>
+using HeapBlock = std::unique_ptr<T, HeapFree>;
 
 // While alive, every allocation for which `shouldFail(bytes)` is true fails.
 // Applies to all threads; one at a time.
