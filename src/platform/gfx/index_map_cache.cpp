@@ -1,6 +1,7 @@
 #include "platform/gfx/index_map_cache.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -19,7 +20,10 @@ struct TableKey {
 TableKey keyOf(const RgbQuad* table, unsigned count) {
   TableKey key;
   key.count = std::min(count, 256u);
-  for (unsigned i = 0; i < key.count; ++i) key.colors[i] = packRgb(table[i]);
+  if (key.count == 0) return key;  // the table may then be null
+  // Read as a little-endian word, blue, green, red, reserved is 0xXXRRGGBB.
+  std::memcpy(key.colors.data(), table, key.count * sizeof(RgbQuad));
+  for (std::uint32_t& color : key.colors) color &= 0x00FFFFFF;
   return key;
 }
 
@@ -100,6 +104,10 @@ constinit MapCache<TablePairKey, PaletteIndexMap, 4> g_paletteMaps;
 
 std::shared_ptr<const NearestColorSearch> nearestColorSearch(const RgbQuad* table, unsigned count) {
   return g_searches.find(keyOf(table, count), buildSearch);
+}
+
+std::uint8_t nearestColorIndex(const RgbQuad* table, unsigned count, std::uint32_t rgb) {
+  return nearestColorSearch(table, count)->find(rgb);
 }
 
 std::shared_ptr<const Rgb565IndexMap> rgb565IndexMap(const RgbQuad* table, unsigned count) {

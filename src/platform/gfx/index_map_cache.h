@@ -19,6 +19,8 @@ using PaletteIndexMap = std::array<std::uint8_t, 256>;
 
 // All are safe to call from any thread; tables have at most 256 entries.
 std::shared_ptr<const NearestColorSearch> nearestColorSearch(const RgbQuad* table, unsigned count);
+// One look-up through the table's shared search, for callers with a single colour.
+std::uint8_t nearestColorIndex(const RgbQuad* table, unsigned count, std::uint32_t rgb);
 std::shared_ptr<const Rgb565IndexMap> rgb565IndexMap(const RgbQuad* table, unsigned count);
 // Entries beyond the source table's count map as black.
 std::shared_ptr<const PaletteIndexMap> paletteIndexMap(const RgbQuad* source, unsigned sourceCount,

@@ -8,9 +8,8 @@ namespace device {
 
 NearestColorCache::NearestColorCache(const RgbQuad* table, unsigned count)
     : m_search(gdi::nearestColorSearch(table, count)),
-      m_slots(std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t{1} << kSlotBits)),
-      m_lastIndex(m_search->find(0)) {
-  std::fill_n(m_slots.get(), std::size_t{1} << kSlotBits, std::uint32_t{m_lastIndex} << 24);
+      m_slots(std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t{1} << kSlotBits)) {
+  std::fill_n(m_slots.get(), std::size_t{1} << kSlotBits, std::uint32_t{m_search->find(0)} << 24);
 }
 
 }  // namespace device

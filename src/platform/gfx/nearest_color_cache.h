@@ -17,16 +17,15 @@ class NearestColorCache {
   // table answers 0.
   NearestColorCache(const RgbQuad* table, unsigned count);
 
-  // The top byte of `rgb` plays no part.
+  // The top byte of `rgb` plays no part. A repeat of the last colour takes no
+  // shortcut: on busy pictures that branch mispredicts more than the slot
+  // look-up costs.
   std::uint8_t find(std::uint32_t rgb) {
     rgb &= 0xFFFFFF;
-    if (rgb == m_lastRgb) return m_lastIndex;
     // Fibonacci hashing spreads neighbouring colours over the slots.
     std::uint32_t& slot = m_slots[(rgb * 0x9E3779B1u) >> (32 - kSlotBits)];
     if ((slot & 0xFFFFFF) != rgb) slot = rgb | (std::uint32_t{m_search->find(rgb)} << 24);
-    m_lastRgb = rgb;
-    m_lastIndex = static_cast<std::uint8_t>(slot >> 24);
-    return m_lastIndex;
+    return static_cast<std::uint8_t>(slot >> 24);
   }
 
  private:
@@ -36,8 +35,6 @@ class NearestColorCache {
   // Colour in bits 0-23, its nearest entry in bits 24-31. Every slot starts
   // as black with black's answer, so no slot ever holds a wrong pair.
   std::unique_ptr<std::uint32_t[]> m_slots;
-  std::uint32_t m_lastRgb = 0;
-  std::uint8_t m_lastIndex;
 };
 
 }  // namespace device

@@ -32,7 +32,7 @@ void PixelPainter::prepareSolid(std::uint32_t rgb) {
   if (m_solidRgb == rgb) return;
   m_solidRgb = rgb;
   if (m_view.indexed()) {
-    m_solid[0] = nearestColorSearch(m_view.colors, m_view.colorCount)->find(rgb);
+    m_solid[0] = nearestColorIndex(m_view.colors, m_view.colorCount, rgb);
   } else {
     encodeRow(m_view, m_solid.data(), 0, 1, &rgb, nullptr);
   }
