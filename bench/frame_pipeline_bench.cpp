@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/capture.h"
 #include "frame/frame_pipeline.h"
 #include "frame/frame_request.h"
 #include "net/screen_info.h"
@@ -39,6 +40,7 @@ void BM_CompressedDelta(benchmark::State& state) {
   Request({bits, 0, 0, 0, 1});
   std::uint8_t shade = 0;
   std::int64_t replyBytes = 0;
+  const std::uint64_t capturedBefore = CapturedPixelBytes();
   for (auto _ : state) {
     if (changing) {
       state.PauseTiming();
@@ -50,6 +52,8 @@ void BM_CompressedDelta(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(g_cbPrevFrame));
   state.counters["reply_bytes"] = benchmark::Counter(static_cast<double>(replyBytes), benchmark::Counter::kAvgIterations);
+  state.counters["captured_bytes"] = benchmark::Counter(static_cast<double>(CapturedPixelBytes() - capturedBefore),
+                                                        benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CompressedDelta)
     ->Args({240, 320, 16, 0, 0})
@@ -57,6 +61,8 @@ BENCHMARK(BM_CompressedDelta)
     ->Args({1920, 1080, 32, 0, 0})
     ->Args({1920, 1080, 32, 960, 270})
     ->Args({1920, 1080, 32, 175, 40})  // a button or a line of text
+    ->Args({240, 320, 16, 240, 320})   // the whole screen
+    ->Args({1920, 1080, 32, 1920, 1080})
     ->Unit(benchmark::kMicrosecond);
 
 // The "A" request, the cheapest the server answers: the floor for a frame

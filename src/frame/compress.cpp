@@ -10,6 +10,7 @@
 namespace {
 
 using compress_input::DifferenceInput;
+using compress_input::MostlyZeroInput;
 using compress_input::PlainInput;
 
 constexpr std::size_t kMaxRunUnits = 4096;
@@ -90,9 +91,9 @@ std::size_t repeatingBytes(const Input& in, std::size_t at, std::size_t limit) {
 // difference is mostly such stretches.
 template <typename Input>
 std::size_t leadingZeroBytes(const Input& in, std::size_t at, std::size_t limit) {
+  std::size_t i = in.knownZeroBytes(at, limit);
   // Blocks of 256 bytes: the compiler turns the inner loop into vector code,
   // and folding the vector into one byte costs little once a block.
-  std::size_t i = 0;
   for (; i + 256 <= limit; i += 256) {
     std::uint8_t acc = 0;
     for (std::size_t k = 0; k < 256; ++k) acc |= in.byte(at + i + k);
@@ -219,6 +220,12 @@ int compressInput(Input& input, int n, std::uint8_t* output, int depth) {
 int CompressFrame(const std::uint8_t* input, int n, std::uint8_t* output, int depth) {
   PlainInput plain(input);
   return compressInput(plain, n, output, depth);
+}
+
+int CompressMostlyZero(const std::uint8_t* input, int n, std::span<const ByteSpan> live, std::uint8_t* output,
+                       int depth) {
+  MostlyZeroInput mostlyZero(input, live);
+  return compressInput(mostlyZero, n, output, depth);
 }
 
 int CompressDifference(const std::uint8_t* fresh, std::uint8_t* store, int n, std::uint8_t* output, int depth,

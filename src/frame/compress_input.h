@@ -1,12 +1,17 @@
-// Where the compressor reads its bytes from: a buffer as it stands, or the
-// XOR difference of two frames taken while reading. Both give the compressor
-// bytes, 64-bit words and units at an offset, copy bytes into the stream, and
-// hear which bytes the stream has taken.
+// Where the compressor reads its bytes from: a buffer as it stands, one known
+// to be zero outside some spans, or the XOR difference of two frames taken
+// while reading. Each gives the compressor bytes, 64-bit words and units at an
+// offset, copies bytes into the stream, hears which bytes the stream has
+// taken, and tells how many bytes ahead are zero without being read.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
+
+#include "frame/compress.h"
 
 namespace compress_input {
 
@@ -33,9 +38,27 @@ class PlainInput {
   void copy(std::uint8_t* out, std::size_t i, std::size_t n) const { std::memcpy(out, bytes_ + i, n); }
   // Bytes [from, to) are in the stream now; `zeroRun` when they went as a run of zero units.
   void consumed(std::size_t /*from*/, std::size_t /*to*/, bool /*zeroRun*/) {}
+  std::size_t knownZeroBytes(std::size_t /*at*/, std::size_t /*limit*/) const { return 0; }
 
  private:
   const std::uint8_t* bytes_;
+};
+
+// A buffer that is zero outside its live spans (ascending, disjoint): a
+// stretch between spans is known to be zero without reading it.
+class MostlyZeroInput : public PlainInput {
+ public:
+  MostlyZeroInput(const std::uint8_t* bytes, std::span<const ByteSpan> live) : PlainInput(bytes), live_(live) {}
+
+  // Of the `limit` bytes from `at`, how many lead up to the next live span.
+  std::size_t knownZeroBytes(std::size_t at, std::size_t limit) const {
+    const auto next = std::partition_point(live_.begin(), live_.end(), [at](const ByteSpan& s) { return s.end <= at; });
+    if (next == live_.end()) return limit;
+    return next->begin <= at ? 0 : std::min(limit, next->begin - at);
+  }
+
+ private:
+  std::span<const ByteSpan> live_;
 };
 
 // The XOR difference of a new frame and the stored one, computed as it is
@@ -70,6 +93,7 @@ class DifferenceInput {
     if (!changed_) changed_ = std::memcmp(store_ + from, fresh_ + from, to - from) != 0;
     std::memcpy(store_ + from, fresh_ + from, to - from);
   }
+  std::size_t knownZeroBytes(std::size_t /*at*/, std::size_t /*limit*/) const { return 0; }
   bool changed() const { return changed_; }
 
  private:

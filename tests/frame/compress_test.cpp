@@ -367,6 +367,44 @@ TEST_P(CompressDifferenceTest, ScreensWithAChangedBand) {
   CheckPair(before, other, "every pixel new");
 }
 
+// Input that is zero outside some spans compresses to the same stream
+// whether or not the compressor is told where the spans are. Spans may hold
+// zeros themselves and may begin or end anywhere, unit boundaries or not;
+// with no spans at all the input is all zero.
+class CompressMostlyZeroTest : public testing::TestWithParam<Depth> {};
+
+TEST_P(CompressMostlyZeroTest, GivesTheStreamOfTheWholeInput) {
+  const int depth = GetParam().depth;
+  std::mt19937 random(static_cast<std::uint32_t>(depth + 500));
+  auto below = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  for (int i = 0; i < 300; ++i) {
+    // Short inputs try every edge near the ends; long ones pass the run limit between spans.
+    const std::size_t n = i % 3 == 0 ? 1 + below(64) : 1 + below(60000);
+    Bytes input(n, 0);
+    std::vector<ByteSpan> live;
+    for (std::size_t at = i % 50 == 0 ? n : below(std::min<std::size_t>(n, 40000)); at < n;) {
+      const std::size_t end = std::min(n, at + 1 + below(i % 2 == 0 ? 9 : 700));
+      for (std::size_t k = at; k < end; ++k) input[k] = random() % 3 == 0 ? 0 : static_cast<std::uint8_t>(random());
+      live.push_back({at, end});
+      at = end + below(n / 2 + 1);
+    }
+    SCOPED_TRACE(std::to_string(n) + " bytes, " + std::to_string(live.size()) + " spans, case " + std::to_string(i));
+    Bytes output(2 * n + 3 + kGuardBytes, kGuard);
+    const int written = CompressMostlyZero(input.data(), static_cast<int>(n), live, output.data(), depth);
+    ASSERT_GE(written, 0);
+    EXPECT_TRUE(std::all_of(output.begin() + written, output.end(), [](std::uint8_t b) { return b == kGuard; }))
+        << "written past the stream";
+    output.resize(static_cast<std::size_t>(written));
+    ASSERT_EQ(output, Compress(input, depth));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, CompressMostlyZeroTest,
+                         testing::Values(Depth{8, 1}, Depth{16, 2}, Depth{24, 3}, Depth{32, 4}),
+                         [](const testing::TestParamInfo<Depth>& tested) {
+                           return std::to_string(tested.param.depth) + "Bits";
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Depths, CompressDifferenceTest, testing::Values(Depth{8, 1}, Depth{16, 2}, Depth{24, 3}, Depth{32, 4}),
                          [](const testing::TestParamInfo<Depth>& tested) { return std::to_string(tested.param.depth) + "Bits"; });
 

@@ -9,10 +9,12 @@
 #include <random>
 #include <vector>
 
+#include "frame/capture.h"
 #include "frame/frame_pipeline.h"
 #include "frame/frame_request.h"
 #include "frame/stored_frame.h"
 #include "platform/core/memory.h"
+#include "platform/gfx/bitmap_info.h"
 #include "platform/gfx/screen.h"
 #include "platform/gfx/system_palette.h"
 
@@ -177,28 +179,39 @@ TEST_F(FrameDamageTest, WriteJustAfterTheCaptureShowsInTheNextDifference) {
 // is answered twice from the same store, once as the pipeline chooses and
 // once the whole way, and both replies and stores must agree.
 TEST_F(FrameDamageTest, RepliesAndStoresMatchTheWholeWay) {
-  constexpr device::ScreenMode kModes[] = {{61, 37, 16}, {33, 20, 32}, {47, 29, 24}, {29, 41, 8}, {240, 320, 16}};
+  constexpr device::ScreenMode kModes[] = {{240, 320, 16}, {61, 37, 16}, {33, 20, 32}, {47, 29, 24}, {29, 41, 8}};
   std::mt19937 random(20240611);
   auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   int unchangedDeltas = 0;
+  int partialCaptures = 0;
   for (const device::ScreenMode& mode : kModes) {
     device::initScreen(mode);
     std::array<int, 2> form = kForms[0];
     for (int step = 0; step < 150; ++step) {
-      for (int draws = below(4) - 1; draws > 0; --draws) {
+      // Mostly small changes (a button, a caret), which the pipeline takes
+      // from the changed rows alone, and now and then large ones.
+      const int largest = below(5) == 0 ? 2 : 8;
+      for (int draws = below(3); draws > 0; --draws) {
         const auto level = [&] { return static_cast<std::uint8_t>(below(256)); };
-        device::screen().fillRect(below(mode.width + 8) - 4, below(mode.height + 8) - 4, below(mode.width / 2 + 1),
-                                  below(mode.height / 2 + 1), level(), level(), level());
+        device::screen().fillRect(below(mode.width + 8) - 4, below(mode.height + 8) - 4,
+                                  below(mode.width / largest + 1), below(mode.height / largest + 1), level(), level(),
+                                  level());
       }
       if (below(4) == 0) form = kForms[static_cast<std::size_t>(below(static_cast<int>(kForms.size())))];
-      const int kind = below(10);
+      // The first request on a new mode is a difference against the frame
+      // of the old one.
+      const int kind = step == 0 ? 2 : below(10);
       const FrameRequest request{form[0], form[1], below(2), kind != 0 ? 1 : 0, kind == 1 ? 1 : 0};
       SCOPED_TRACE(::testing::Message() << mode.width << "x" << mode.height << "x" << mode.bitsPerPixel << " step "
                                         << step << " request " << request.nBitCount << "," << request.nOutputBits
                                         << "," << request.bCompress << "," << request.bDelta << ","
                                         << request.bNewReference);
       const Bytes before = Stored();
+      const std::uint64_t capturedBefore = CapturedPixelBytes();
       const Reply chosen = Request(request);
+      const std::uint64_t captured = CapturedPixelBytes() - capturedBefore;
+      const auto wholeScreen = static_cast<std::uint64_t>(device::dibStride(mode.width, request.nBitCount) * mode.height);
+      if (captured > 0 && captured < wholeScreen) ++partialCaptures;
       const Bytes storedAfterChosen = Stored();
       RestoreStore(before);
       const Reply whole = Request(request);
@@ -207,8 +220,10 @@ TEST_F(FrameDamageTest, RepliesAndStoresMatchTheWholeWay) {
       if (request.bDelta != 0 && request.bNewReference == 0 && whole.bytes.empty()) ++unchangedDeltas;
     }
   }
-  // The sequence must have offered the pipeline unchanged screens to answer.
+  // The sequence must have offered the pipeline unchanged screens to answer,
+  // and small changes to take from the changed rows alone.
   EXPECT_GT(unchangedDeltas, 50);
+  EXPECT_GT(partialCaptures, 120);
 }
 
 }  // namespace
