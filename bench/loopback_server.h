@@ -1,0 +1,38 @@
+// The device's listening worker in this process, on a loopback port the
+// system picks, with one viewer connected to it through the viewer's own
+// protocol client: requests travel a real TCP connection, and every wait on
+// either side is bounded.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/thread.h"
+#include "platform/ui/window_types.h"
+#include "viewer/protocol/connection.h"
+
+namespace bench {
+
+class LoopbackServer {
+ public:
+  LoopbackServer() = default;
+  // Lets the viewer go and stops the worker.
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  // Starts the worker on the screen as it is and connects the viewer. False,
+  // with `error` saying why, when either does not happen within a few seconds.
+  bool start(std::string& error);
+
+  // Only after start() succeeded.
+  lumivue::client::Connection& viewer() { return *m_viewer; }
+
+ private:
+  HWND m_window = nullptr;
+  std::unique_ptr<device::Thread> m_worker;
+  std::optional<lumivue::client::Connection> m_viewer;
+};
+
+}  // namespace bench
