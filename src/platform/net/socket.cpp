@@ -6,6 +6,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,18 +26,25 @@ bool cancelled() {
   return state != nullptr && state->cancelled();
 }
 
-// Blocking calls wait in poll() slices so that a forced end is seen even on a
-// descriptor that shutdown() does not wake (a listening or connecting socket).
+// Blocking calls also watch the thread's wake-up descriptor, so that a forced
+// end is seen even on a descriptor that shutdown() does not wake (a listening
+// or connecting socket) and an idle wait costs no wake-ups. Without one they
+// wait in slices and look.
 constexpr int kSliceMs = 100;
 
 int pollFor(int fd, short events, int timeoutMs) {
-  pollfd entry{fd, events, 0};
+  const CancellationState* state = currentCancellation();
+  const int wakeFd = state != nullptr ? state->wakeDescriptor() : -1;
+  const bool sliced = state != nullptr && wakeFd < 0;
+  pollfd entries[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
   for (;;) {
     if (cancelled()) return -1;
-    const int slice = (timeoutMs < 0 || timeoutMs > kSliceMs) ? kSliceMs : timeoutMs;
-    const int ready = ::poll(&entry, 1, slice);
+    const int slice = sliced && (timeoutMs < 0 || timeoutMs > kSliceMs) ? kSliceMs : timeoutMs;
+    const int ready = ::poll(entries, wakeFd >= 0 ? 2 : 1, slice);
     if (ready < 0 && errno == EINTR) continue;
+    if (ready > 0 && entries[1].revents != 0) return -1;
     if (ready != 0) return ready;
+    if (!sliced) return 0;
     if (timeoutMs >= 0) {
       timeoutMs -= slice;
       if (timeoutMs <= 0) return 0;
@@ -198,23 +206,42 @@ bool Socket::receiveAllBy(void* buffer, std::size_t length, std::chrono::steady_
   return true;
 }
 
-bool Socket::sendAll(const void* data, std::size_t length) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
+bool Socket::sendAll(const void* data, std::size_t length) { return sendAll(data, length, nullptr, 0); }
+
+bool Socket::sendAll(const void* head, std::size_t headLength, const void* body, std::size_t bodyLength) {
+  iovec pieces[2] = {{const_cast<void*>(head), headLength}, {const_cast<void*>(body), bodyLength}};
+  iovec* next = pieces;
+  std::size_t count = bodyLength != 0 ? 2 : 1;
   const int stallMs = pollMilliseconds(m_sendTimeout);
-  std::size_t done = 0;
-  while (done < length) {
+  for (;;) {
+    while (count != 0 && next->iov_len == 0) {
+      ++next;
+      --count;
+    }
+    if (count == 0) return true;
     if (cancelled()) return false;
+    msghdr message{};
+    message.msg_iov = next;
+    message.msg_iovlen = count;
     // Without waiting in the kernel, so that the wait for room is ours to bound.
-    const ssize_t sent = ::send(m_fd, bytes + done, length - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t sent = ::sendmsg(m_fd, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent >= 0) {
-      done += static_cast<std::size_t>(sent);
+      for (auto left = static_cast<std::size_t>(sent); left != 0;) {
+        const std::size_t taken = std::min(left, next->iov_len);
+        next->iov_base = static_cast<unsigned char*>(next->iov_base) + taken;
+        next->iov_len -= taken;
+        left -= taken;
+        if (next->iov_len == 0 && left != 0) {
+          ++next;
+          --count;
+        }
+      }
       continue;
     }
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
     if (pollFor(m_fd, POLLOUT, stallMs) <= 0) return false;
   }
-  return true;
 }
 
 void Socket::close() {

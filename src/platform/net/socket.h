@@ -67,6 +67,9 @@ class Socket {
   bool receiveAllBy(void* buffer, std::size_t length, std::chrono::steady_clock::time_point deadline);
   // Sends every byte; false when the connection broke.
   bool sendAll(const void* data, std::size_t length);
+  // Sends `head` and then `body` as one stream of bytes, in as few packets as
+  // they fit: a length and its record leave together.
+  bool sendAll(const void* head, std::size_t headLength, const void* body, std::size_t bodyLength);
 
   void close();
 

@@ -65,6 +65,26 @@ TEST(SocketTest, ASendThatKeepsProgressingIsNotCutOff) {
   EXPECT_EQ(got, lots);
 }
 
+// A head and a body leave as one stream in order, however the kernel splits
+// the sends (the large body fills the socket buffer many times over).
+TEST(SocketTest, AHeadAndABodyArriveAsOneStreamInOrder) {
+  for (const std::size_t bodyLength : {std::size_t{0}, std::size_t{1}, std::size_t{5000}, std::size_t{9u << 20}}) {
+    SCOPED_TRACE(bodyLength);
+    Connection c = Connect();
+    c.near.setSendTimeout(5s);
+    const std::uint8_t head[4] = {1, 2, 3, 4};
+    std::vector<std::uint8_t> body(bodyLength);
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    std::vector<std::uint8_t> expected(head, head + sizeof head);
+    expected.insert(expected.end(), body.begin(), body.end());
+    std::vector<std::uint8_t> got(expected.size());
+    std::thread reader([&] { EXPECT_TRUE(c.far.receiveAll(got.data(), got.size())); });
+    EXPECT_TRUE(c.near.sendAll(head, sizeof head, body.data(), body.size()));
+    reader.join();
+    EXPECT_EQ(got, expected);
+  }
+}
+
 TEST(SocketTest, ReadingByADeadlineTakesWhatCameInTimeAndGivesUpOnTheRest) {
   Connection c = Connect();
   const std::uint8_t bytes[6] = {1, 2, 3, 4, 5, 6};
