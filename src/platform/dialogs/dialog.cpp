@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/dialogs/control_focus.h"
 #include "platform/dialogs/dialog_procedure.h"
 #include "platform/dialogs/dialog_state.h"
 #include "platform/dialogs/dialog_units.h"
@@ -87,7 +88,7 @@ HWND createHiddenDialog(const DialogTemplate& dialog, HWND owner, const DialogPr
   if (!isWindow(hwnd)) return nullptr;
   // Initialisation may have enabled or disabled controls, so look again.
   if (wantsFocus != 0) {
-    if (HWND first = firstTabStop(hwnd)) setFocus(first);
+    if (HWND first = firstTabStop(hwnd)) focusControl(first);
   }
   return hwnd;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/controls/control_messages.h"
+#include "platform/dialogs/control_focus.h"
 #include "platform/dialogs/dialog_codes.h"
 #include "platform/dialogs/tab_order.h"
 #include "platform/ui/message_queue.h"
@@ -96,7 +97,7 @@ bool isDialogMessage(HWND dialog, const Message& message) {
   if (message.message == WM_CHAR) return true;
   switch (action) {
     case Action::tab:
-      if (HWND next = nextTabStop(dialog, message.hwnd, g_shiftDown)) setFocus(next);
+      if (HWND next = nextTabStop(dialog, message.hwnd, g_shiftDown)) focusControl(next);
       break;
     case Action::enter:
       pressEnter(dialog, message.hwnd, code);

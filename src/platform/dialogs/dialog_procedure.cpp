@@ -4,6 +4,7 @@
 
 #include "platform/controls/control_messages.h"
 #include "platform/dialogs/caption_ok_button.h"
+#include "platform/dialogs/control_focus.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/dialog_frame_paint.h"
 #include "platform/dialogs/dialog_state.h"
@@ -89,7 +90,7 @@ LRESULT defDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NEXTDLGCTL: {
       HWND target = lParam != 0 ? reinterpret_cast<HWND>(wParam) : nextTabStop(dialog, focusWindow(), wParam != 0);
-      if (target != nullptr && controlOf(dialog, target) != nullptr) setFocus(target);
+      if (target != nullptr && controlOf(dialog, target) != nullptr) focusControl(target);
       return 0;
     }
     case DM_GETDEFID:
