@@ -13,7 +13,7 @@
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/dialog_manager.h"
 #include "platform/gfx/screen.h"
-#include "platform/ui/desktop.h"
+#include "platform/ui/test_card.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
@@ -51,7 +51,7 @@ class ButtonOnLargeScreen {
  public:
   ButtonOnLargeScreen() {
     device::initScreen({kWidth, kHeight, 32});
-    device::paintDesktop();
+    device::paintTestCard();
     device::startWindowSystem();
     device::controls::registerControlClasses();
     m_dialog = device::dialogs::createDialog(ButtonDialog(), nullptr, nullptr, 0);

@@ -2,14 +2,14 @@
 #include <benchmark/benchmark.h>
 
 #include "frame/capture.h"
-#include "platform/ui/desktop.h"
+#include "platform/ui/test_card.h"
 #include "platform/gfx/screen.h"
 
 namespace {
 
 void CaptureLoop(benchmark::State& state, const device::ScreenMode& mode, int bitCount, int outputBits) {
   device::initScreen(mode);
-  device::paintDesktop();
+  device::paintTestCard();
   int length = 0;
   for (auto _ : state) {
     const auto frame = CaptureScreen(mode.width, mode.height, bitCount, outputBits, &length);

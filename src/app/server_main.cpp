@@ -27,6 +27,7 @@
 #include "platform/ui/dialog_resources.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/test_card.h"
 #include "platform/ui/wallpaper_png.h"
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_messages.h"
@@ -175,7 +176,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   device::initScreen(options->screen);
-  if (options->wallpaperPath.empty()) {
+  if (options->testCard) {
+    device::paintTestCard();
+  } else if (options->wallpaperPath.empty()) {
     device::paintDesktop();
   } else if (std::string why; !device::loadWallpaperPng(options->wallpaperPath, &why)) {
     std::cerr << "lumivue-server: cannot load the wallpaper '" << options->wallpaperPath << "': " << why << "\n";

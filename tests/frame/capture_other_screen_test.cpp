@@ -13,7 +13,7 @@
 #include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
 #include "platform/gfx/system_palette.h"
-#include "platform/ui/desktop.h"
+#include "platform/ui/test_card.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ TEST(CaptureOtherScreenTest, FramesOfAnotherScreenMatchTheFrameBuffersByteForByt
   for (const int depth : {8, 16, 24, 32}) {
     SCOPED_TRACE(depth);
     device::initScreen({61, 37, depth});
-    device::paintDesktop();
+    device::paintTestCard();
     const auto expected = CaptureEach(requests);
     RowsScreen other(61, 37, depth);
     CopyFrameBufferInto(other);

@@ -9,7 +9,7 @@
 
 #include "frame/convert.h"
 #include "frame/default_palette.h"
-#include "platform/ui/desktop.h"
+#include "platform/ui/test_card.h"
 #include "platform/gfx/gdi.h"
 #include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
@@ -49,7 +49,7 @@ class CaptureTest : public ::testing::Test {
  protected:
   void UseScreen(const device::ScreenMode& mode) {
     device::initScreen(mode);
-    device::paintDesktop();
+    device::paintTestCard();
   }
   void SetUp() override { UseScreen({240, 320, 16}); }
   void TearDown() override { device::initScreen({}); }

@@ -7,7 +7,7 @@
 
 #include "frame/frame_pipeline.h"
 #include "frame/frame_request.h"
-#include "platform/ui/desktop.h"
+#include "platform/ui/test_card.h"
 #include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
 
@@ -24,7 +24,7 @@ class FramePipelineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     device::initScreen({240, 320, 16});
-    device::paintDesktop();
+    device::paintTestCard();
     device::memory::heapFree(g_pPrevFrame);
     g_pPrevFrame = nullptr;
     g_cbPrevFrame = 0;
@@ -119,7 +119,7 @@ TEST_F(FramePipelineTest, UnchangedScreenReturnsSuccessWithAnEmptyReply) {
 TEST_F(FramePipelineTest, DifferenceLeavesTheNewFrameInTheStore) {
   for (const int compress : {0, 1}) {
     SCOPED_TRACE(compress != 0 ? "compressed" : "plain");
-    device::paintDesktop();
+    device::paintTestCard();
     Request({16, 0, 0, 0, 1});
     device::screen().fillRect(30, 40, 100, 20, 200, 10, 10);
     device::screen().fillRect(239, 319, 1, 1, 0, 0, 255);  // the last pixel too

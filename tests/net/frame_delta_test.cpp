@@ -5,7 +5,7 @@
 #include "viewer/protocol/token_stream.h"
 #include "loopback_device.h"
 #include "net/worker_state.h"
-#include "platform/ui/desktop.h"
+#include "platform/ui/test_card.h"
 #include "platform/gfx/screen.h"
 
 namespace {
@@ -82,7 +82,7 @@ TEST_F(FrameDeltaTest, CompressedDifferencesDecodeToTheSamePixelsAsPlainFrames) 
   };
   for (Depth depth : {Depth{16, 0}, Depth{32, 0}, Depth{24, 24}, Depth{24, -24}, Depth{24, 8}, Depth{24, 2}, Depth{8, -1}, Depth{4, 0}, Depth{1, 0}}) {
     SCOPED_TRACE(testing::Message() << depth.bits << "/" << depth.output);
-    device::paintDesktop();
+    device::paintTestCard();
     RawViewer viewer(m_port);
     const int unitDepth = depth.bits == 24 ? depth.output : depth.bits;
     viewer.send(FrameRequestBytes(depth.bits, depth.output, true, false, true));

@@ -14,7 +14,7 @@
 #include "net/server_thread.h"
 #include "support/free_port.h"
 #include "net/worker_state.h"
-#include "platform/ui/desktop.h"
+#include "platform/ui/test_card.h"
 #include "platform/ui/window_tree.h"
 #include "platform/core/device_config.h"
 #include "platform/core/memory.h"
@@ -109,7 +109,7 @@ std::vector<std::uint8_t> FrameRequestBytes(std::int32_t bitCount, std::int32_t 
 
 void LoopbackDevice::SetUp() {
   device::initScreen({240, 320, 16});
-  device::paintDesktop();
+  device::paintTestCard();
   device::installResources(&ProgramResources());
   // Every test starts with nothing stored, as a freshly started device.
   device::memory::heapFree(g_pPrevFrame);

@@ -15,7 +15,7 @@
 #include "platform/core/thread.h"
 #include "platform/gfx/screen.h"
 #include "platform/net/socket.h"
-#include "platform/ui/desktop.h"
+#include "platform/ui/test_card.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources.h"
@@ -86,7 +86,7 @@ class OutboundThreadTest : public ::testing::Test {
     config.outboundLoopbackOnly = true;
     device::setConfig(config);
     device::initScreen({240, 320, 16});
-    device::paintDesktop();
+    device::paintTestCard();
     device::installResources(&ProgramResources());
     device::startWindowSystem();
     g_szStatus.Clear();

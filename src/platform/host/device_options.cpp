@@ -58,6 +58,7 @@ std::string deviceOptionsUsage() {
          "                       127.0.0.1 with --loopback-only)\n"
          "  --home DIR           the device's state folder (default under the XDG data home)\n"
          "  --wallpaper FILE     a PNG shown as the desktop\n"
+         "  --test-card          a test card as the desktop (colour bars, ramps, fine detail)\n"
          "  --window             show the device's screen in a window\n"
          "  --loopback-only      listen on 127.0.0.1 only, and connect out only to loopback addresses\n"
          "  --send-timeout S     end a connection whose viewer takes no reply bytes for S seconds (default 20)\n"
@@ -116,6 +117,8 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
       if (!value(options.config.homeDirectory)) return std::nullopt;
     } else if (name == "--wallpaper") {
       if (!value(options.wallpaperPath)) return std::nullopt;
+    } else if (name == "--test-card") {
+      options.testCard = true;
     } else if (name == "--window") {
       options.window = true;
     } else if (name == "--loopback-only") {
@@ -124,6 +127,10 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
       error = "unknown option '" + name + "'";
       return std::nullopt;
     }
+  }
+  if (options.testCard && !options.wallpaperPath.empty()) {
+    error = "--test-card and --wallpaper both name the desktop; choose one";
+    return std::nullopt;
   }
   if (options.config.outboundLoopbackOnly) {
     if (!listenChosen) {

@@ -15,6 +15,7 @@ struct DeviceOptions {
   ScreenMode screen;
   DeviceConfig config;
   std::string wallpaperPath;  // empty: the built-in desktop
+  bool testCard = false;      // a test card as the desktop
   bool window = false;        // show the screen in a desktop window
 };
 

@@ -1,12 +1,11 @@
-// The device's desktop wallpaper, painted onto the screen at start.
+// The device's desktop, painted onto the screen at start: what shows where no
+// window is, and all of the screen while the program's dialog is hidden.
 #pragma once
 
 namespace device {
 
-// Paints the built-in wallpaper: gradients, colour bars, a hue sweep, a grey
-// ramp, flat window areas with rows of small glyph-like shapes, and a task
-// bar with a fine checker pattern. The same screen size always gives the same
-// pixels.
+// A calm picture: a soft vertical gradient with the product's name across the
+// middle. The same screen size always gives the same pixels.
 void paintDesktop();
 
 }  // namespace device

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "gdi_test_support.h"
-#include "platform/ui/desktop.h"
+#include "platform/ui/test_card.h"
 #include "platform/gfx/screen.h"
 
 namespace device::gdi {
@@ -117,7 +117,7 @@ class DirectColorTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     initScreen({37, 23, GetParam()});
-    paintDesktop();
+    paintTestCard();
   }
   void TearDown() override { initScreen({}); }
 };
@@ -151,7 +151,7 @@ class NearestColorTest : public ::testing::TestWithParam<IndexedCase> {
  protected:
   void SetUp() override {
     initScreen({41, 29, GetParam().screenDepth});
-    paintDesktop();
+    paintTestCard();
   }
   void TearDown() override { initScreen({}); }
 

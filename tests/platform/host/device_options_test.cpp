@@ -15,6 +15,10 @@ TEST(DeviceOptionsTest, DefaultsAndEveryOption) {
   EXPECT_EQ(defaults->screen.height, 320);
   EXPECT_EQ(defaults->screen.bitsPerPixel, 16);
   EXPECT_FALSE(defaults->config.homeDirectory.empty());
+  EXPECT_FALSE(defaults->testCard);
+  auto card = device::parseDeviceOptions({"--test-card"}, error);
+  ASSERT_TRUE(card) << error;
+  EXPECT_TRUE(card->testCard);
 
   auto set = device::parseDeviceOptions({"--screen", "480x640x32", "--port", "5900", "--home", "/tmp/h", "--wallpaper",
                                          "w.png", "--window", "--loopback-only"},
@@ -74,6 +78,7 @@ TEST(DeviceOptionsTest, BadArgumentsAreRefusedWithAReason) {
       {"--listen", "localhost"}, {"--listen", "10.1.2"}, {"--listen"},
       {"--loopback-only", "--listen", "0.0.0.0"}, {"--listen", "10.0.0.1", "--loopback-only"},
       {"--send-timeout", "0"}, {"--request-timeout", "-3"}, {"--keepalive", "1.5"}, {"--keepalive", "86401"},
+      {"--test-card", "--wallpaper", "w.png"},
   };
   for (const auto& arguments : bad) {
     std::string error;

@@ -1,4 +1,5 @@
 #include "platform/ui/desktop.h"
+#include "platform/ui/test_card.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -33,29 +34,65 @@ std::size_t distinctColors(const std::vector<Rgb>& pixels) {
   return colors.size();
 }
 
-class DesktopTest : public ::testing::TestWithParam<int> {
+class TestCardTest : public ::testing::TestWithParam<int> {
  protected:
   void TearDown() override { initScreen({}); }
 };
 
-TEST_P(DesktopTest, PaintsManyColorsTheSameWayEveryTime) {
+TEST_P(TestCardTest, PaintsManyColorsTheSameWayEveryTime) {
   initScreen({240, 320, GetParam()});
-  paintDesktop();
+  paintTestCard();
   const std::vector<Rgb> first = screenPixels();
   // The palette device has only its 256; the others far more.
   EXPECT_GE(distinctColors(first), GetParam() == 8 ? 60u : 1500u);
   screen().fillRect(0, 0, 240, 320, 1, 2, 3);
-  paintDesktop();
+  paintTestCard();
   EXPECT_TRUE(first == screenPixels());
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, DesktopTest, ::testing::Values(8, 16, 24, 32));
+INSTANTIATE_TEST_SUITE_P(Depths, TestCardTest, ::testing::Values(8, 16, 24, 32));
+
+// The desktop is calm: away from the name every row is one colour, the rows
+// darken smoothly from top to bottom, and the name stands out in the middle.
+TEST(DesktopTest, AGradientWithTheNameAcrossTheMiddle) {
+  for (const ScreenMode mode : {ScreenMode{240, 320, 16}, ScreenMode{480, 640, 32}, ScreenMode{1920, 1080, 32}}) {
+    SCOPED_TRACE(mode.width);
+    initScreen(mode);
+    paintDesktop();
+    const Rgb top = screen().pixel(0, 0);
+    const Rgb bottom = screen().pixel(0, mode.height - 1);
+    EXPECT_GT(top.blue, bottom.blue + 40);
+    int plainRows = 0;
+    int nameRows = 0;
+    int previousBlue = 256;
+    for (int y = 0; y < mode.height; ++y) {
+      const Rgb edge = screen().pixel(0, y);
+      EXPECT_LE(edge.blue, previousBlue) << "row " << y;
+      // No band edges: the next level down at most (5-bit blue steps by 8 or 9).
+      if (previousBlue != 256) {
+        EXPECT_LE(previousBlue - edge.blue, 9) << "a step at row " << y;
+      }
+      previousBlue = edge.blue;
+      bool plain = true;
+      for (int x = 1; x < mode.width && plain; ++x) plain = screen().pixel(x, y) == edge;
+      (plain ? plainRows : nameRows) += 1;
+      if (!plain) {
+        EXPECT_NEAR(y, mode.height / 2, mode.height / 8) << "ink away from the middle";
+      }
+    }
+    EXPECT_GT(nameRows, mode.width / 40);
+    EXPECT_GT(plainRows, mode.height * 3 / 4);
+  }
+  initScreen({});
+}
 
 TEST(DesktopSizesTest, PaintsScreensOfAnySize) {
   for (const ScreenMode mode : {ScreenMode{1, 1, 16}, ScreenMode{3, 200, 24}, ScreenMode{300, 2, 32},
                                 ScreenMode{1920, 1080, 32}}) {
     initScreen(mode);
     paintDesktop();
+    EXPECT_GE(distinctColors(screenPixels()), 1u);
+    paintTestCard();
     EXPECT_GE(distinctColors(screenPixels()), 1u);
   }
   initScreen({});
