@@ -126,6 +126,9 @@ void CServerDlg::OnConnect() {
   }
 
   EnableConnectButton(false);
+  // Stopping the listener may wait a while for a viewer it serves: show the
+  // press as taken before that.
+  UpdateWindow();
   g_bServerRunning = 0;
   StopServerThread();
   std::memcpy(g_szTarget, text, TARGET_TEXT_BYTES);

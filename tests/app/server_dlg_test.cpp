@@ -1,6 +1,8 @@
 // The main dialog with its real workers: the state line, the Connect
 // button's rules, switching to connecting out and back, targets that are
 // refused before the listener is touched, and saving the client list.
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -19,6 +21,7 @@
 #include "platform/core/memory.h"
 #include "platform/core/thread.h"
 #include "platform/dialogs/dialog_codes.h"
+#include "platform/gfx/screen.h"
 #include "platform/net/socket.h"
 #include "platform/registry/registry.h"
 #include "platform/ui/clipboard.h"
@@ -190,6 +193,43 @@ TEST_F(ServerDlgTest, ConnectServesAListeningViewerWithTheDialogHiddenThenListen
   });
   EXPECT_TRUE(hiddenWhileServed);
   EXPECT_EQ(viewer.geometry().size(), 16u);
+}
+
+// Whether the Connect button looks enabled on the screen: its caption is
+// drawn in black then, in grey when disabled (the frame is left out).
+bool ConnectLooksEnabled(const Driver& d) {
+  const RECT r = device::windowRect(device::dialogItem(d.dialog(), IDC_SERVER_CONNECT));
+  for (int y = r.top + 3; y < r.bottom - 3; ++y) {
+    for (int x = r.left + 3; x < r.right - 3; ++x) {
+      const device::Rgb p = device::screen().pixel(x, y);
+      if (p.red < 64 && p.green < 64 && p.blue < 64) return true;
+    }
+  }
+  return false;
+}
+
+// Connect while a viewer is served waits for the listener to let that viewer
+// go (the device then closes its connection): the screen shows the button
+// disabled before that wait, so the press is seen to be taken.
+TEST_F(ServerDlgTest, ConnectShowsThePressTakenBeforeWaitingForTheServedViewer) {
+  test_support::ListeningViewer viewer(20s);
+  Run([&](Driver& d) {
+    d.WaitUntil("the listener reports", [&] { return StateIs(d, kWaiting); });
+    device::net::Socket served = device::net::Socket::tcp();
+    ASSERT_TRUE(served.connect(htonl(INADDR_LOOPBACK), htons(m_port)));
+    d.WaitUntil("the viewer is served", [&] { return StateIs(d, u"Client 127.0.0.1 is connected"); });
+    d.TapControl(IDC_SERVER_CLIENTS);
+    d.Type("127.0.0.1:" + std::to_string(viewer.port()));
+    d.WaitUntil("Connect is shown enabled", [&] { return d.Enabled(IDC_SERVER_CONNECT) && ConnectLooksEnabled(d); });
+    d.TapControl(IDC_SERVER_CONNECT);
+    ASSERT_EQ(served.waitReadable(10s), 1);
+    std::uint8_t byte = 0;
+    ASSERT_EQ(served.receive(&byte, 1), 0) << "the device ends the served connection";
+    EXPECT_FALSE(ConnectLooksEnabled(d)) << "the press was not on the screen while the device waited";
+    d.WaitUntil("the viewer has been served", [&] { return viewer.accepted(); });
+    viewer.join();
+    d.WaitUntil("the dialog is back and listening", [&] { return d.DialogVisible() && StateIs(d, kWaiting); });
+  });
 }
 
 TEST_F(ServerDlgTest, ASelectedEntryConnectsToItsHostWhateverItsName) {

@@ -46,7 +46,7 @@ class WireViewer {
 bool SamePicture(const Picture& a, const Picture& b);
 
 // A shell dialog shows a dark blue top bar and a white page; the desktop
-// shows its colour bars there instead.
+// shows its gradient there instead.
 bool ShowsADialog(const Picture& picture);
 
 }  // namespace app_test

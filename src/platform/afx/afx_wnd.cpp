@@ -6,6 +6,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/gfx/screen.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/window_paint.h"
 #include "platform/ui/window_position.h"
 #include "platform/ui/window_tree.h"
 
@@ -32,6 +33,8 @@ void CWnd::SetWindowText(LPCTSTR text) { device::setWindowText(m_hWnd, text != n
 BOOL CWnd::EnableWindow(BOOL enable) { return device::enableWindow(m_hWnd, enable != FALSE) ? TRUE : FALSE; }
 
 BOOL CWnd::ShowWindow(int command) { return device::showWindow(m_hWnd, command) ? TRUE : FALSE; }
+
+void CWnd::UpdateWindow() { device::updateScreen(); }
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
   const RECT area = pAlternateOwner != nullptr && pAlternateOwner->m_hWnd != nullptr

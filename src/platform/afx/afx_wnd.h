@@ -35,6 +35,9 @@ class CWnd : public CCmdTarget {
   void SetWindowText(LPCTSTR text);
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL ShowWindow(int command);
+  // Paints what is pending now rather than when the message loop next idles:
+  // for a handler about to block, so the screen shows what it changed first.
+  void UpdateWindow();
   HWND GetDlgItem(int id) const;
   void SetDlgItemText(int id, LPCTSTR text);
   // A message box owned by this window, which is disabled until the box is
