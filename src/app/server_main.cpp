@@ -22,6 +22,7 @@
 #include "platform/host/device_options.h"
 #include "platform/host/display_window.h"
 #include "platform/host/single_instance.h"
+#include "platform/net/host_address.h"
 #include "platform/registry/registry_database.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialog_resources.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
 #include "platform/ui/window_tree.h"
+#include "platform/xdisplay/x_display_screen.h"
 #include "res/dialog_templates.h"
 #include "res/program_resources.h"
 
@@ -54,8 +56,34 @@ std::string AddressText(std::uint32_t address, std::uint16_t port) {
   return std::string(text) + ":" + std::to_string(port);
 }
 
-std::string ScreenText(const device::ScreenMode& mode) {
-  return std::to_string(mode.width) + "x" + std::to_string(mode.height) + "x" + std::to_string(mode.bitsPerPixel);
+std::string ScreenText(const device::Screen& screen) {
+  return std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x" +
+         std::to_string(screen.bitsPerPixel());
+}
+
+// What the viewer is shown: the device's screen, or the X display served in its place.
+std::string ServedText(const device::XDisplayScreen* display) {
+  if (display == nullptr) return "screen " + ScreenText(device::screen());
+  return "X display " + display->displayName() + " " + ScreenText(*display) +
+         (display->sharesMemory() ? " (shared memory)" : " (image replies)");
+}
+
+// Opens the X display and serves it in the device's place; null, having said
+// why, when it cannot.
+std::unique_ptr<device::XDisplayScreen> ServeXDisplay(const device::DeviceOptions& options) {
+  std::string why;
+  auto display = device::XDisplayScreen::open(*options.xDisplay, why);
+  if (!display) {
+    std::cerr << "lumivue-server: " << why << "\n";
+    return nullptr;
+  }
+  if (!device::net::isLoopbackAddress(options.config.listenAddress)) {
+    std::cerr << "lumivue-server: warning: serving the desktop of X display " << display->displayName()
+              << " on a non-loopback address without a login: anyone who reaches the port can see and work "
+                 "that desktop\n";
+  }
+  device::useServedScreen(display.get());
+  return display;
 }
 
 // The home folder holds the registry and the single-instance lock: a device
@@ -84,8 +112,8 @@ bool UsableHome(const std::string& home, std::string& why) {
 
 // The first time the device listens it says where, with its home and screen;
 // when it cannot, it says why every time.
-void PrintListening(const device::DeviceOptions& options) {
-  SetListenObserver([home = options.config.homeDirectory, screen = ScreenText(options.screen),
+void PrintListening(const device::DeviceOptions& options, const device::XDisplayScreen* xDisplay) {
+  SetListenObserver([home = options.config.homeDirectory, served = ServedText(xDisplay),
                      first = std::make_shared<std::atomic<bool>>(true)](const ListenReport& report) {
     const std::string where = AddressText(report.address, report.port);
     if (!report.listening) {
@@ -93,7 +121,7 @@ void PrintListening(const device::DeviceOptions& options) {
                 << (report.error == EADDRINUSE ? " (another device or program has that port)" : "")
                 << "; the device is not listening\n";
     } else if (first->exchange(false)) {
-      std::cerr << "lumivue-server: listening on " << where << "; home " << home << "; screen " << screen << "\n";
+      std::cerr << "lumivue-server: listening on " << where << "; home " << home << "; " << served << "\n";
     } else {
       std::cerr << "lumivue-server: listening again on " << where << "\n";
     }
@@ -175,6 +203,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   device::initScreen(options->screen);
+  std::unique_ptr<device::XDisplayScreen> xDisplay;
+  if (options->xDisplay) {
+    xDisplay = ServeXDisplay(*options);
+    if (!xDisplay) return 1;
+  }
   if (options->wallpaperPath.empty()) {
     device::paintDesktop();
   } else if (std::string why; !device::loadWallpaperPng(options->wallpaperPath, &why)) {
@@ -208,7 +241,7 @@ int main(int argc, char** argv) {
     });
   }
 
-  PrintListening(*options);
+  PrintListening(*options, xDisplay.get());
   const int exitCode = AfxWinMain();
   PrintEnding();
 
@@ -220,5 +253,6 @@ int main(int argc, char** argv) {
   device::destroyWindow(mainThreadWindow);
   device::registry::closeRegistry();
   device::stopWindowSystem();
+  device::useServedScreen(nullptr);
   return exitCode;
 }

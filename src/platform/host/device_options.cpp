@@ -59,6 +59,8 @@ std::string deviceOptionsUsage() {
          "  --home DIR           the device's state folder (default under the XDG data home)\n"
          "  --wallpaper FILE     a PNG shown as the desktop\n"
          "  --window             show the device's screen in a window\n"
+         "  --display [:N]       serve the X display :N (alone: $DISPLAY) in place of the device's screen;\n"
+         "                       listens on 127.0.0.1 unless --listen names another address\n"
          "  --loopback-only      listen on 127.0.0.1 only, and connect out only to loopback addresses\n"
          "  --send-timeout S     end a connection whose viewer takes no reply bytes for S seconds (default 20)\n"
          "  --request-timeout S  end a connection whose request is not whole S seconds after it began (default 30)\n"
@@ -118,6 +120,17 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
       if (!value(options.wallpaperPath)) return std::nullopt;
     } else if (name == "--window") {
       options.window = true;
+    } else if (name == "--display") {
+      // The name is optional; a display name never starts with '-'.
+      std::string display;
+      if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) {
+        display = arguments[++i];
+        if (display.find(':') == std::string::npos) {
+          error = "bad --display value '" + display + "' (an X display such as :1)";
+          return std::nullopt;
+        }
+      }
+      options.xDisplay = display;
     } else if (name == "--loopback-only") {
       options.config.outboundLoopbackOnly = true;
     } else {
@@ -125,6 +138,9 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
       return std::nullopt;
     }
   }
+  // A desktop is served to whoever reaches the port: only this machine, unless
+  // the user names an address.
+  if (options.xDisplay && !listenChosen) options.config.listenAddress = htonl(INADDR_LOOPBACK);
   if (options.config.outboundLoopbackOnly) {
     if (!listenChosen) {
       options.config.listenAddress = htonl(INADDR_LOOPBACK);
