@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -33,6 +34,8 @@
 #include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
 #include "platform/ui/window_tree.h"
+#include "platform/ui/input.h"
+#include "platform/xdisplay/x_display_input.h"
 #include "platform/xdisplay/x_display_screen.h"
 #include "res/dialog_templates.h"
 #include "res/program_resources.h"
@@ -68,22 +71,57 @@ std::string ServedText(const device::XDisplayScreen* display) {
          (display->sharesMemory() ? " (shared memory)" : " (image replies)");
 }
 
-// Opens the X display and serves it in the device's place; null, having said
-// why, when it cannot.
-std::unique_ptr<device::XDisplayScreen> ServeXDisplay(const device::DeviceOptions& options) {
+// The X display served in the device's place, and its keyboard and mouse.
+struct ServedXDisplay {
+  std::unique_ptr<device::XDisplayScreen> screen;
+  std::unique_ptr<device::XDisplayInput> input;  // null: the display can only be watched
+};
+
+// Opens the X display and serves it in the device's place; false, having
+// said why, when it cannot.
+bool ServeXDisplay(const device::DeviceOptions& options, ServedXDisplay& served) {
   std::string why;
-  auto display = device::XDisplayScreen::open(*options.xDisplay, why);
-  if (!display) {
+  served.screen = device::XDisplayScreen::open(*options.xDisplay, why);
+  if (!served.screen) {
     std::cerr << "lumivue-server: " << why << "\n";
-    return nullptr;
+    return false;
   }
+  served.input = device::XDisplayInput::open(*options.xDisplay, why);
+  if (!served.input) std::cerr << "lumivue-server: " << why << "; viewers can only watch it\n";
   if (!device::net::isLoopbackAddress(options.config.listenAddress)) {
-    std::cerr << "lumivue-server: warning: serving the desktop of X display " << display->displayName()
-              << " on a non-loopback address without a login: anyone who reaches the port can see and work "
-                 "that desktop\n";
+    std::cerr << "lumivue-server: warning: serving the desktop of X display " << served.screen->displayName()
+              << " on a non-loopback address without a login: anyone who reaches the port can see"
+              << (served.input ? " and work" : "") << " that desktop\n";
   }
-  device::useServedScreen(display.get());
-  return display;
+  device::useServedScreen(served.screen.get());
+  return true;
+}
+
+// The viewer's keys, pointer and characters go to the X display instead of
+// the device's windows (dropped when it has no input). Installed after the
+// window system, whose consumers these replace.
+void WorkXDisplay(device::XDisplayInput* input) {
+  using device::input::InjectedEvent;
+  device::input::setInputSink([input](const InjectedEvent& event) {
+    if (input == nullptr) return;
+    if (event.kind == InjectedEvent::Kind::Key) {
+      input->key(event.virtualKey, (event.flags & device::input::KEYEVENTF_KEYUP) == 0);
+      return;
+    }
+    // As on the device, every pointer event places the pointer.
+    if ((event.flags & device::input::MOUSEEVENTF_ABSOLUTE) != 0) {
+      input->pointerTo(event.x, event.y);
+    } else {
+      input->pointerBy(event.x, event.y);
+    }
+    if ((event.flags & device::input::MOUSEEVENTF_LEFTDOWN) != 0) input->leftButton(true);
+    if ((event.flags & device::input::MOUSEEVENTF_LEFTUP) != 0) input->leftButton(false);
+  });
+  device::input::setCharacterSink([input](char16_t character) {
+    if (input != nullptr) input->type(character);
+  });
+  device::input::setInputBarrier(
+      [input](std::chrono::milliseconds timeout) { return input == nullptr || input->sync(timeout); });
 }
 
 // The home folder holds the registry and the single-instance lock: a device
@@ -203,11 +241,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   device::initScreen(options->screen);
-  std::unique_ptr<device::XDisplayScreen> xDisplay;
-  if (options->xDisplay) {
-    xDisplay = ServeXDisplay(*options);
-    if (!xDisplay) return 1;
-  }
+  ServedXDisplay xDisplay;
+  if (options->xDisplay && !ServeXDisplay(*options, xDisplay)) return 1;
   if (options->wallpaperPath.empty()) {
     device::paintDesktop();
   } else if (std::string why; !device::loadWallpaperPng(options->wallpaperPath, &why)) {
@@ -217,6 +252,7 @@ int main(int argc, char** argv) {
   device::installResources(&ProgramResources());
   device::installDialogResources(ProgramDialogs());
   device::startWindowSystem();
+  if (options->xDisplay) WorkXDisplay(xDisplay.input.get());
   device::controls::registerControlClasses();
 
   std::unique_ptr<device::DisplayWindow> display;
@@ -241,7 +277,7 @@ int main(int argc, char** argv) {
     });
   }
 
-  PrintListening(*options, xDisplay.get());
+  PrintListening(*options, xDisplay.screen.get());
   const int exitCode = AfxWinMain();
   PrintEnding();
 
@@ -253,6 +289,7 @@ int main(int argc, char** argv) {
   device::destroyWindow(mainThreadWindow);
   device::registry::closeRegistry();
   device::stopWindowSystem();
+  device::input::setCharacterSink(nullptr);
   device::useServedScreen(nullptr);
   return exitCode;
 }

@@ -65,6 +65,7 @@ constexpr ThirdParty kThirdParty[] = {
     {"ft2build", "platform/gfx/font", ""},
     {"freetype", "platform/gfx/font", ""},
     {"xcb/", "platform/xdisplay", ""},
+    {"X11/", "platform/xdisplay", ""},
 };
 
 // The program's entry point is the one file that may reach the layers that
