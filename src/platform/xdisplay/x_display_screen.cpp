@@ -113,6 +113,12 @@ std::uint64_t XDisplayScreen::imageRequests() const {
 }
 
 void XDisplayScreen::collectDamage() const {
+  // Counted now rather than when the fetch failed, which was under a reader
+  // about to see the old pixels with the count.
+  if (m_fetchFailed) {
+    m_history.add(whole());
+    m_fetchFailed = false;
+  }
   m_display->damage->collect([this](const RECT& area) {
     m_history.add(area);
     markStale(area);
@@ -148,11 +154,11 @@ void XDisplayScreen::refresh() {
         convertRow(layout, top, to, count);
       }
     });
-    // Still stale, and counted again, so that whoever took the old pixels
-    // for these comes back for them.
+    // Still stale, and to be counted again, so that whoever takes the old
+    // pixels for these comes back for them.
     if (!read) {
-      m_history.add(area);
       markStale(area);
+      m_fetchFailed = true;
     }
   }
 }

@@ -77,6 +77,7 @@ class XDisplayScreen final : public Screen {
   // Areas of the shadow older than the display; at first all of it.
   mutable std::vector<RECT> m_stale;
   mutable bool m_wholeStale = true;
+  mutable bool m_fetchFailed = false;  // a stale area the display gave no image for
   std::uint64_t m_imageRequests = 0;
 };
 

@@ -182,6 +182,24 @@ TEST_F(XDisplayScreenTest, TheDeviceCannotDrawOnIt) {
   EXPECT_EQ(screen->generation(), start);
 }
 
+TEST_F(XDisplayScreenTest, ADisplayThatGoesAwayLeavesItsLastPicture) {
+  auto server = Start();
+  ASSERT_TRUE(server);
+  const auto screen = Open(*server);
+  ASSERT_TRUE(screen);
+  {
+    XPainter painter(server->display());
+    ASSERT_TRUE(painter.connected());
+    painter.fill(0, 0, 96, 64, kGrey);
+    painter.sync();
+  }
+  EXPECT_EQ(screen->pixel(95, 63), kGrey);
+  const std::uint64_t last = screen->generation();
+  server.reset();
+  EXPECT_EQ(screen->pixel(95, 63), kGrey);
+  EXPECT_GE(screen->generation(), last);
+}
+
 TEST_F(XDisplayScreenTest, OpeningFailsWithAReasonRatherThanWaiting) {
   struct Case {
     const char* name;
