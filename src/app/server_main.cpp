@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -22,9 +23,11 @@
 #include "platform/host/device_options.h"
 #include "platform/host/display_window.h"
 #include "platform/host/single_instance.h"
+#include "platform/net/host_address.h"
 #include "platform/registry/registry_database.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialog_resources.h"
+#include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/test_card.h"
@@ -33,6 +36,8 @@
 #include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
 #include "platform/ui/window_tree.h"
+#include "platform/xdisplay/x_display_input.h"
+#include "platform/xdisplay/x_display_screen.h"
 #include "res/dialog_templates.h"
 #include "res/program_resources.h"
 
@@ -55,8 +60,69 @@ std::string AddressText(std::uint32_t address, std::uint16_t port) {
   return std::string(text) + ":" + std::to_string(port);
 }
 
-std::string ScreenText(const device::ScreenMode& mode) {
-  return std::to_string(mode.width) + "x" + std::to_string(mode.height) + "x" + std::to_string(mode.bitsPerPixel);
+std::string ScreenText(const device::Screen& screen) {
+  return std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x" +
+         std::to_string(screen.bitsPerPixel());
+}
+
+// What the viewer is shown: the device's screen, or the X display served in its place.
+std::string ServedText(const device::XDisplayScreen* display) {
+  if (display == nullptr) return "screen " + ScreenText(device::screen());
+  return "X display " + display->displayName() + " " + ScreenText(*display) +
+         (display->sharesMemory() ? " (shared memory)" : " (image replies)");
+}
+
+// The X display served in the device's place, and its keyboard and mouse.
+struct ServedXDisplay {
+  std::unique_ptr<device::XDisplayScreen> screen;
+  std::unique_ptr<device::XDisplayInput> input;  // null: the display can only be watched
+};
+
+// Opens the X display and serves it in the device's place; false, having
+// said why, when it cannot.
+bool ServeXDisplay(const device::DeviceOptions& options, ServedXDisplay& served) {
+  std::string why;
+  served.screen = device::XDisplayScreen::open(*options.xDisplay, why);
+  if (!served.screen) {
+    std::cerr << "lumivue-server: " << why << "\n";
+    return false;
+  }
+  served.input = device::XDisplayInput::open(*options.xDisplay, why);
+  if (!served.input) std::cerr << "lumivue-server: " << why << "; viewers can only watch it\n";
+  if (!device::net::isLoopbackAddress(options.config.listenAddress)) {
+    std::cerr << "lumivue-server: warning: serving the desktop of X display " << served.screen->displayName()
+              << " on a non-loopback address without a login: anyone who reaches the port can see"
+              << (served.input ? " and work" : "") << " that desktop\n";
+  }
+  device::useServedScreen(served.screen.get());
+  return true;
+}
+
+// The viewer's keys, pointer and characters go to the X display instead of
+// the device's windows (dropped when it has no input). Installed after the
+// window system, whose consumers these replace.
+void WorkXDisplay(device::XDisplayInput* input) {
+  using device::input::InjectedEvent;
+  device::input::setInputSink([input](const InjectedEvent& event) {
+    if (input == nullptr) return;
+    if (event.kind == InjectedEvent::Kind::Key) {
+      input->key(event.virtualKey, (event.flags & device::input::KEYEVENTF_KEYUP) == 0);
+      return;
+    }
+    // As on the device, every pointer event places the pointer.
+    if ((event.flags & device::input::MOUSEEVENTF_ABSOLUTE) != 0) {
+      input->pointerTo(event.x, event.y);
+    } else {
+      input->pointerBy(event.x, event.y);
+    }
+    if ((event.flags & device::input::MOUSEEVENTF_LEFTDOWN) != 0) input->leftButton(true);
+    if ((event.flags & device::input::MOUSEEVENTF_LEFTUP) != 0) input->leftButton(false);
+  });
+  device::input::setCharacterSink([input](char16_t character) {
+    if (input != nullptr) input->type(character);
+  });
+  device::input::setInputBarrier(
+      [input](std::chrono::milliseconds timeout) { return input == nullptr || input->sync(timeout); });
 }
 
 // The home folder holds the registry and the single-instance lock: a device
@@ -85,8 +151,8 @@ bool UsableHome(const std::string& home, std::string& why) {
 
 // The first time the device listens it says where, with its home and screen;
 // when it cannot, it says why every time.
-void PrintListening(const device::DeviceOptions& options) {
-  SetListenObserver([home = options.config.homeDirectory, screen = ScreenText(options.screen),
+void PrintListening(const device::DeviceOptions& options, const device::XDisplayScreen* xDisplay) {
+  SetListenObserver([home = options.config.homeDirectory, served = ServedText(xDisplay),
                      first = std::make_shared<std::atomic<bool>>(true)](const ListenReport& report) {
     const std::string where = AddressText(report.address, report.port);
     if (!report.listening) {
@@ -94,7 +160,7 @@ void PrintListening(const device::DeviceOptions& options) {
                 << (report.error == EADDRINUSE ? " (another device or program has that port)" : "")
                 << "; the device is not listening\n";
     } else if (first->exchange(false)) {
-      std::cerr << "lumivue-server: listening on " << where << "; home " << home << "; screen " << screen << "\n";
+      std::cerr << "lumivue-server: listening on " << where << "; home " << home << "; " << served << "\n";
     } else {
       std::cerr << "lumivue-server: listening again on " << where << "\n";
     }
@@ -176,6 +242,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   device::initScreen(options->screen);
+  ServedXDisplay xDisplay;
+  if (options->xDisplay && !ServeXDisplay(*options, xDisplay)) return 1;
   if (options->testCard) {
     device::paintTestCard();
   } else if (options->wallpaperPath.empty()) {
@@ -187,6 +255,7 @@ int main(int argc, char** argv) {
   device::installResources(&ProgramResources());
   device::installDialogResources(ProgramDialogs());
   device::startWindowSystem();
+  if (options->xDisplay) WorkXDisplay(xDisplay.input.get());
   device::controls::registerControlClasses();
 
   std::unique_ptr<device::DisplayWindow> display;
@@ -211,7 +280,7 @@ int main(int argc, char** argv) {
     });
   }
 
-  PrintListening(*options);
+  PrintListening(*options, xDisplay.screen.get());
   const int exitCode = AfxWinMain();
   PrintEnding();
 
@@ -223,5 +292,7 @@ int main(int argc, char** argv) {
   device::destroyWindow(mainThreadWindow);
   device::registry::closeRegistry();
   device::stopWindowSystem();
+  device::input::setCharacterSink(nullptr);
+  device::useServedScreen(nullptr);
   return exitCode;
 }

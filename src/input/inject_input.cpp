@@ -89,6 +89,13 @@ void InjectCharacter(const InputEvent& event) {
   // On failure the zero-filled block stays empty text.
   device::multiByteToWide(bytes, text, 2);
 
+  // A consumer that types characters itself takes them as they are; bytes
+  // that are no character give it nothing (no paste of what the clipboard holds).
+  if (device::input::typeCharacters(text)) {
+    device::memory::localFree(text);
+    return;
+  }
+
   if (!device::clipboard::open(nullptr)) {
     device::memory::localFree(text);
     return;

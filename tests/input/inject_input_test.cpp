@@ -119,6 +119,20 @@ TEST_F(InjectInputTest, CharacterEventPastesThroughTheClipboard) {
   }
 }
 
+TEST_F(InjectInputTest, CharacterGoesToAConsumerThatTypesItWithoutTheClipboard) {
+  Inject(WM_IME_CHAR, 0x0041, 0, 0);
+  std::u16string typed;
+  device::input::setCharacterSink([&typed](char16_t c) { typed += c; });
+  m_events.clear();
+  Inject(WM_IME_CHAR, 0xC3A9, 0, 0);
+  Inject(WM_IME_CHAR, 0x00C3, 0, 0);  // no character: nothing typed, nothing pasted
+  Inject(WM_IME_CHAR, 0x007A, 0, 0);
+  device::input::setCharacterSink(nullptr);
+  EXPECT_EQ(typed, u"\u00E9z");
+  EXPECT_TRUE(m_events.empty());
+  EXPECT_EQ(ClipboardText(), u"A");
+}
+
 TEST_F(InjectInputTest, CharacterZeroDoesNothing) {
   Inject(WM_IME_CHAR, 0x0041, 0, 0);
   m_events.clear();

@@ -26,6 +26,7 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
     t["platform/net"] = {"platform/core"};
     t["platform/gfx/font"] = {"platform/core"};
     t["platform/gfx"] = {"platform/gfx/font", "platform/core"};
+    t["platform/xdisplay"] = {"platform/gfx", "platform/core"};
     t["platform/registry"] = {"platform/core"};
     t["platform/ui"] = gfx;
     t["platform/host"] = ui;
@@ -63,10 +64,14 @@ constexpr ThirdParty kThirdParty[] = {
     {"sqlite3", "platform/registry", ""},
     {"ft2build", "platform/gfx/font", ""},
     {"freetype", "platform/gfx/font", ""},
+    {"xcb/", "platform/xdisplay", ""},
+    {"X11/", "platform/xdisplay", ""},
 };
 
-// The program's entry point is the one file that may reach the host layer.
+// The program's entry point is the one file that may reach the layers that
+// tie the device to the machine: the host and the X display.
 constexpr std::string_view kProgram = "src/app/server_main.cpp";
+bool OnlyForTheProgram(std::string_view module) { return module == "platform/host" || module == "platform/xdisplay"; }
 
 // Joins pieces without operator+ chains, which GCC 12 misreads as overlapping copies.
 std::string Text(std::initializer_list<std::string_view> pieces) {
@@ -86,7 +91,7 @@ std::string CheckQuoted(std::string_view path, const std::string& from, std::str
     return Text({"\"", name, "\" does not name its folder (src/... or viewer/...)"});
   }
   if (to == from) return {};
-  if (to == "platform/host" && path == kProgram) return {};
+  if (OnlyForTheProgram(to) && path == kProgram) return {};
   const auto& allowed = Allowed().at(from);
   if (allowed.count(to) != 0) return {};
   return Text({from, " may not use ", to, " (\"", name, "\")"});

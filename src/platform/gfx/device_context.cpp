@@ -9,7 +9,7 @@
 namespace device::gdi {
 
 int DeviceContext::deviceCaps(int index) const {
-  const Screen& display = screen();
+  const Screen& display = servedScreen();
   switch (index) {
     case BITSPIXEL: return display.bitsPerPixel();
     case RASTERCAPS: return RC_BITBLT | (display.isPaletteDevice() ? RC_PALETTE : 0);
@@ -19,7 +19,7 @@ int DeviceContext::deviceCaps(int index) const {
 }
 
 unsigned DeviceContext::systemPaletteEntries(unsigned first, unsigned count, PaletteEntry* out) const {
-  const Screen& display = screen();
+  const Screen& display = servedScreen();
   const auto& palette = display.systemPalette();
   if (!display.isPaletteDevice() || out == nullptr || first >= palette.size()) return 0;
   const unsigned written = std::min<unsigned>(count, static_cast<unsigned>(palette.size()) - first);
@@ -27,7 +27,7 @@ unsigned DeviceContext::systemPaletteEntries(unsigned first, unsigned count, Pal
   return written;
 }
 
-Surface& ScreenDC::surface() { return screen(); }
+Surface& ScreenDC::surface() { return servedScreen(); }
 
 std::unique_ptr<MemoryDC> MemoryDC::createCompatible(const DeviceContext&) {
   constexpr RgbQuad kMonochrome[2] = {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}};

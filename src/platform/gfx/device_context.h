@@ -1,5 +1,6 @@
 // Device contexts: where drawing and copies land. Every context is compatible
-// with the screen, so all of them report the screen's capabilities.
+// with the screen, so all of them report the screen's capabilities. That is
+// the served screen (screen.h): contexts are how the frame code reads it.
 #pragma once
 
 #include <memory>
@@ -29,7 +30,7 @@ class DeviceContext : public GdiObject {
   DeviceContext() = default;
 };
 
-// The whole screen's context: obtained by construction, released by destruction.
+// The whole served screen's context: obtained by construction, released by destruction.
 class ScreenDC final : public DeviceContext {
  public:
   ScreenDC() = default;

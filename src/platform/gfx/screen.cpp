@@ -22,6 +22,11 @@ std::atomic<Screen*>& replacementScreen() {
   return replacement;
 }
 
+std::atomic<Screen*>& servedReplacement() {
+  static std::atomic<Screen*> served{nullptr};
+  return served;
+}
+
 // The requested area in 64 bits, so that x + width cannot overflow.
 gdi::ClipBox requestedBox(int x, int y, int width, int height) {
   return {x, y, std::int64_t{x} + std::max(width, 0), std::int64_t{y} + std::max(height, 0)};
@@ -119,6 +124,13 @@ Screen& screen() {
 }
 
 void useScreen(Screen* replacement) { replacementScreen().store(replacement, std::memory_order_release); }
+
+Screen& servedScreen() {
+  Screen* served = servedReplacement().load(std::memory_order_acquire);
+  return served != nullptr ? *served : screen();
+}
+
+void useServedScreen(Screen* served) { servedReplacement().store(served, std::memory_order_release); }
 
 int systemMetric(int index) {
   switch (index) {

@@ -25,7 +25,8 @@ namespace device {
 
 inline constexpr int SM_CXSCREEN = 0, SM_CYSCREEN = 1;
 
-// Width (SM_CXSCREEN) or height (SM_CYSCREEN) of the screen in pixels; 0 for other indexes.
+// Width (SM_CXSCREEN) or height (SM_CYSCREEN) of the screen the device's
+// windows are laid out on (screen()) in pixels; 0 for other indexes.
 int systemMetric(int index);
 
 struct Rgb {
@@ -89,6 +90,14 @@ Screen& screen();
 // framebuffer back. For a moment when nothing draws on or copies from the
 // screen; the caller keeps `replacement` alive while it is in place.
 void useScreen(Screen* replacement);
+// The screen the device serves to its viewer: what capture, the device
+// contexts and the geometry reply read. The device's screen, unless another
+// (a real display shown instead) was put in its place; the device's windows
+// keep composing on screen() either way.
+Screen& servedScreen();
+// Puts `served` in the place of the served screen; null serves screen()
+// again. Same terms as useScreen.
+void useServedScreen(Screen* served);
 // Creates or replaces the device's framebuffer, filled black (an invalid mode
 // gives the default one). Without a call it is in the default mode.
 void initScreen(const ScreenMode& mode);

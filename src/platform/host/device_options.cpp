@@ -60,6 +60,8 @@ std::string deviceOptionsUsage() {
          "  --wallpaper FILE     a PNG shown as the desktop\n"
          "  --test-card          a test card as the desktop (colour bars, ramps, fine detail)\n"
          "  --window             show the device's screen in a window\n"
+         "  --display [:N]       serve the X display :N (alone: $DISPLAY) in place of the device's screen,\n"
+         "                       worked by the viewer's input; listens on 127.0.0.1 unless --listen says otherwise\n"
          "  --loopback-only      listen on 127.0.0.1 only, and connect out only to loopback addresses\n"
          "  --send-timeout S     end a connection whose viewer takes no reply bytes for S seconds (default 20)\n"
          "  --request-timeout S  end a connection whose request is not whole S seconds after it began (default 30)\n"
@@ -121,6 +123,17 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
       options.testCard = true;
     } else if (name == "--window") {
       options.window = true;
+    } else if (name == "--display") {
+      // The name is optional; a display name never starts with '-'.
+      std::string display;
+      if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) {
+        display = arguments[++i];
+        if (display.find(':') == std::string::npos) {
+          error = "bad --display value '" + display + "' (an X display such as :1)";
+          return std::nullopt;
+        }
+      }
+      options.xDisplay = display;
     } else if (name == "--loopback-only") {
       options.config.outboundLoopbackOnly = true;
     } else {
@@ -132,6 +145,9 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
     error = "--test-card and --wallpaper both name the desktop; choose one";
     return std::nullopt;
   }
+  // A desktop is served to whoever reaches the port: only this machine, unless
+  // the user names an address.
+  if (options.xDisplay && !listenChosen) options.config.listenAddress = htonl(INADDR_LOOPBACK);
   if (options.config.outboundLoopbackOnly) {
     if (!listenChosen) {
       options.config.listenAddress = htonl(INADDR_LOOPBACK);

@@ -17,6 +17,10 @@ struct DeviceOptions {
   std::string wallpaperPath;  // empty: the built-in desktop
   bool testCard = false;      // a test card as the desktop
   bool window = false;        // show the screen in a desktop window
+  // --display: the X display served in place of the device's screen; empty
+  // for $DISPLAY. The device then listens on loopback unless --listen says
+  // otherwise.
+  std::optional<std::string> xDisplay;
 };
 
 // Parses the arguments after the program name. On failure returns nothing

@@ -7,6 +7,7 @@ namespace device::input {
 namespace {
 std::mutex g_sinkMutex;
 InputSink g_sink;
+CharacterSink g_characterSink;
 InputBarrier g_barrier;
 
 void deliver(const InjectedEvent& event) {
@@ -30,6 +31,22 @@ void mouseEvent(std::uint32_t flags, std::int32_t x, std::int32_t y, std::uint32
 InputSink setInputSink(InputSink sink) {
   std::lock_guard lock(g_sinkMutex);
   return std::exchange(g_sink, std::move(sink));
+}
+
+CharacterSink setCharacterSink(CharacterSink sink) {
+  std::lock_guard lock(g_sinkMutex);
+  return std::exchange(g_characterSink, std::move(sink));
+}
+
+bool typeCharacters(std::u16string_view text) {
+  CharacterSink sink;
+  {
+    std::lock_guard lock(g_sinkMutex);
+    sink = g_characterSink;
+  }
+  if (!sink) return false;
+  for (const char16_t character : text) sink(character);
+  return true;
 }
 
 InputBarrier setInputBarrier(InputBarrier barrier) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 
 namespace device::input {
 
@@ -36,6 +37,15 @@ using InputSink = std::function<void(const InjectedEvent&)>;
 
 // Installs the consumer of injected events; returns the previous one.
 InputSink setInputSink(InputSink sink);
+
+// Typed characters, for a consumer that types them itself (an X display)
+// rather than having them pasted through the device's clipboard.
+using CharacterSink = std::function<void(char16_t)>;
+// Installs that consumer; returns the previous one.
+CharacterSink setCharacterSink(CharacterSink sink);
+// Hands each character of `text` to it in turn; false, with nothing done,
+// when there is none.
+bool typeCharacters(std::u16string_view text);
 
 // Waits, at most the given time, until the consumer has handled every event
 // delivered to it so far; false when the time ran out first.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/host/device_options.h"
 
@@ -46,12 +49,38 @@ TEST(DeviceOptionsTest, WhereTheDeviceListens) {
       {{"--loopback-only"}, kLoopback},
       {{"--loopback-only", "--listen", "127.0.0.1"}, kLoopback},
       {{"--listen", "127.0.0.5", "--loopback-only"}, 0x0500007Fu},
+      {{"--display"}, kLoopback},
+      {{"--display", ":1"}, kLoopback},
+      {{"--display", ":1", "--listen", "0.0.0.0"}, 0},
+      {{"--listen", "192.168.7.9", "--display"}, 0x0907A8C0u},
   };
   for (const Case& c : cases) {
     std::string error;
     auto options = device::parseDeviceOptions(c.arguments, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->config.listenAddress, c.address) << ::testing::PrintToString(c.arguments);
+  }
+}
+
+TEST(DeviceOptionsTest, WhichXDisplayIsServed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<std::string> display;
+    bool window;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt, false},
+      {{"--display"}, "", false},
+      {{"--display", "--window"}, "", true},
+      {{"--display", ":1"}, ":1", false},
+      {{"--window", "--display", "localhost:10.0"}, "localhost:10.0", true},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto options = device::parseDeviceOptions(c.arguments, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->xDisplay, c.display) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(options->window, c.window) << ::testing::PrintToString(c.arguments);
   }
 }
 
@@ -79,6 +108,7 @@ TEST(DeviceOptionsTest, BadArgumentsAreRefusedWithAReason) {
       {"--loopback-only", "--listen", "0.0.0.0"}, {"--listen", "10.0.0.1", "--loopback-only"},
       {"--send-timeout", "0"}, {"--request-timeout", "-3"}, {"--keepalive", "1.5"}, {"--keepalive", "86401"},
       {"--test-card", "--wallpaper", "w.png"},
+      {"--display", "1"},  // not a display name
   };
   for (const auto& arguments : bad) {
     std::string error;

@@ -1,0 +1,183 @@
+#include "platform/xdisplay/x_display_input.h"
+
+#include <X11/keysym.h>
+#include <poll.h>
+#include <xcb/xcbext.h>
+#include <xcb/xtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+
+#include "platform/xdisplay/keysyms.h"
+#include "platform/xdisplay/x_connection.h"
+#include "platform/xdisplay/x_keyboard.h"
+
+namespace device {
+namespace {
+
+constexpr std::uint8_t kLeftButton = 1;
+// An event's type without the bit that marks one sent by another client.
+constexpr std::uint8_t kEventType = 0x7F;
+
+// Absolute positions span 0..65535 across the window in each direction.
+int toPixel(std::int32_t absolute, int size) {
+  const long long clamped = std::clamp<long long>(absolute, 0, 65535);
+  return static_cast<int>(clamped * size / 65536);
+}
+
+}  // namespace
+
+struct XDisplayInput::Display {
+  // Declared first, so that it goes last.
+  XDisplay display;
+  std::unique_ptr<XKeyboard> keyboard;
+  std::mutex mutex;
+  int x = 0;
+  int y = 0;
+  std::optional<xcb_keycode_t> heldShift;  // a shift key the viewer holds down
+
+  xcb_connection_t* connection() const { return display.connection.get(); }
+  xcb_window_t root() const { return display.screen->root; }
+
+  void fake(std::uint8_t type, std::uint8_t detail) {
+    xcb_test_fake_input(connection(), type, detail, XCB_CURRENT_TIME, root(), static_cast<std::int16_t>(x),
+                        static_cast<std::int16_t>(y), XCB_NONE);
+  }
+  void press(xcb_keycode_t keycode, bool down) { fake(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode); }
+  void move() {
+    fake(XCB_MOTION_NOTIFY, 0);
+    xcb_flush(connection());
+  }
+
+  // Mapping changes (ours included) reach every client; the rest is dropped.
+  void takeEvents() {
+    while (XReply<xcb_generic_event_t> event{xcb_poll_for_event(connection())}) {
+      if ((event->response_type & kEventType) == XCB_MAPPING_NOTIFY) {
+        keyboard->mappingChanged(reinterpret_cast<xcb_mapping_notify_event_t*>(event.get()));
+      }
+    }
+  }
+};
+
+std::unique_ptr<XDisplayInput> XDisplayInput::open(std::string_view displayName, std::string& error) {
+  auto display = std::make_unique<Display>();
+  display->display = connectToDisplay(displayName, error);
+  if (!display->display.connection) return nullptr;
+  xcb_connection_t* connection = display->connection();
+  const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(connection, &xcb_test_id);
+  const XReply<xcb_test_get_version_reply_t> version(
+      xtest != nullptr && xtest->present != 0
+          ? xcb_test_get_version_reply(connection, xcb_test_get_version(connection, 2, 2), nullptr)
+          : nullptr);
+  if (!version) {
+    error = "the X display '" + display->display.name + "' has no XTEST extension, so it cannot be worked";
+    return nullptr;
+  }
+  display->keyboard = std::make_unique<XKeyboard>(connection);
+  const XReply<xcb_query_pointer_reply_t> pointer(
+      xcb_query_pointer_reply(connection, xcb_query_pointer(connection, display->root()), nullptr));
+  if (pointer) {
+    display->x = pointer->root_x;
+    display->y = pointer->root_y;
+  }
+  return std::unique_ptr<XDisplayInput>(new XDisplayInput(std::move(display)));
+}
+
+XDisplayInput::XDisplayInput(std::unique_ptr<Display> display) : m_display(std::move(display)) {}
+
+XDisplayInput::~XDisplayInput() = default;
+
+void XDisplayInput::key(std::uint8_t virtualKey, bool down) {
+  Display& d = *m_display;
+  std::lock_guard lock(d.mutex);
+  d.takeEvents();
+  const std::uint32_t keysym = keysymForVirtualKey(virtualKey);
+  const std::optional<XKeyboard::Key> key = d.keyboard->find(keysym);
+  if (!key) return;
+  if (keysym == XK_Shift_L || keysym == XK_Shift_R) {
+    d.heldShift = down ? std::optional<xcb_keycode_t>(key->keycode) : std::nullopt;
+  }
+  d.press(key->keycode, down);
+  xcb_flush(d.connection());
+}
+
+void XDisplayInput::pointerTo(std::int32_t x, std::int32_t y) {
+  Display& d = *m_display;
+  std::lock_guard lock(d.mutex);
+  d.x = toPixel(x, d.display.screen->width_in_pixels);
+  d.y = toPixel(y, d.display.screen->height_in_pixels);
+  d.move();
+}
+
+void XDisplayInput::pointerBy(std::int32_t dx, std::int32_t dy) {
+  Display& d = *m_display;
+  std::lock_guard lock(d.mutex);
+  d.x = static_cast<int>(
+      std::clamp<long long>(static_cast<long long>(d.x) + dx, 0, d.display.screen->width_in_pixels - 1));
+  d.y = static_cast<int>(
+      std::clamp<long long>(static_cast<long long>(d.y) + dy, 0, d.display.screen->height_in_pixels - 1));
+  d.move();
+}
+
+void XDisplayInput::leftButton(bool down) {
+  Display& d = *m_display;
+  std::lock_guard lock(d.mutex);
+  d.fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, kLeftButton);
+  xcb_flush(d.connection());
+}
+
+bool XDisplayInput::type(char16_t character) {
+  Display& d = *m_display;
+  std::lock_guard lock(d.mutex);
+  d.takeEvents();
+  const std::uint32_t keysym = keysymForCharacter(character);
+  if (keysym == 0) return false;
+  std::optional<XKeyboard::Key> key = d.keyboard->find(keysym);
+  if (!key) {
+    const std::optional<xcb_keycode_t> spare = d.keyboard->bind(keysym);
+    if (!spare) return false;
+    key = XKeyboard::Key{*spare, false};
+  }
+  // Shift as the key's level needs it, whatever the viewer holds, and then
+  // back as the viewer holds it.
+  const std::optional<XKeyboard::Key> shift =
+      d.heldShift ? XKeyboard::Key{*d.heldShift, false} : d.keyboard->find(XK_Shift_L);
+  const bool toggleShift = shift && key->shifted != d.heldShift.has_value();
+  if (toggleShift) d.press(shift->keycode, key->shifted);
+  d.press(key->keycode, true);
+  d.press(key->keycode, false);
+  if (toggleShift) d.press(shift->keycode, !key->shifted);
+  xcb_flush(d.connection());
+  return true;
+}
+
+bool XDisplayInput::sync(std::chrono::milliseconds timeout) {
+  Display& d = *m_display;
+  std::lock_guard lock(d.mutex);
+  xcb_connection_t* connection = d.connection();
+  const unsigned int request = xcb_get_input_focus(connection).sequence;
+  xcb_flush(connection);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (xcb_poll_for_reply(connection, request, &reply, &error) != 0) {
+      std::free(error);
+      const bool answered = reply != nullptr;
+      std::free(reply);
+      return answered;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (xcb_connection_has_error(connection) != 0 || left.count() <= 0) {
+      xcb_discard_reply(connection, request);
+      return false;
+    }
+    pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
+    ::poll(&readable, 1, static_cast<int>(left.count()));
+  }
+}
+
+}  // namespace device

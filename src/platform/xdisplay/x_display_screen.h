@@ -1,0 +1,84 @@
+// A real X display's root window as a screen: what the device serves in the
+// place of its own with --display. A 24-bit display is served at 32 bits per
+// pixel, a 16-bit one at 16, in screen.h's byte orders.
+//
+// Reads come from a shadow copy. The display reports every drawing through
+// the Damage extension; each report counts as one change, and at the next
+// read lock just the areas reported since (the whole screen when there are
+// many) are fetched again, through shared memory on this machine, else in
+// GetImage replies. An unchanged display costs no image request. Reports are
+// collected without waiting, whenever the change count is asked for or a
+// read lock taken, and never while a reader holds the screen, so that under
+// the read lock the count belongs to the pixels seen.
+//
+// The device does not draw here: the write locks give an empty view (every
+// drawing is clipped away) and count no change.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx/screen.h"
+#include "platform/xdisplay/change_history.h"
+
+namespace device {
+
+class XDisplayScreen final : public Screen {
+ public:
+  // Connects to `displayName` (":1"; empty: $DISPLAY) and watches its root
+  // window. Null, with `error` set to a one-line reason, when there is no
+  // such display, it cannot report damage, or its pixels cannot be served.
+  static std::unique_ptr<XDisplayScreen> open(std::string_view displayName, std::string& error);
+  ~XDisplayScreen() override;
+
+  int width() const override { return m_width; }
+  int height() const override { return m_height; }
+  int bitsPerPixel() const override { return m_bitsPerPixel; }
+  const std::array<PaletteEntry, 256>& systemPalette() const override;
+
+  gdi::PixelView lockPixels(gdi::Access access) override;
+  gdi::PixelView lockForWriting(const RECT& area) override;
+  void unlockPixels(gdi::Access access) override;
+
+  std::uint64_t generation() const override;
+  std::vector<RECT> changedSince(std::uint64_t generation) const override;
+
+  // The display's name, as given or as $DISPLAY named it.
+  const std::string& displayName() const;
+  // Images come through shared memory rather than in replies.
+  bool sharesMemory() const;
+  // Image requests sent to the display so far.
+  std::uint64_t imageRequests() const;
+
+ private:
+  struct Display;  // the connection and what reads and watches the display
+
+  XDisplayScreen(std::unique_ptr<Display> display, int width, int height, int bitsPerPixel);
+  RECT whole() const { return {0, 0, m_width, m_height}; }
+  // All with m_mutex held and no reader.
+  void collectDamage() const;
+  void markStale(const RECT& area) const;
+  void refresh();
+
+  std::unique_ptr<Display> m_display;
+  const int m_width;
+  const int m_height;
+  const int m_bitsPerPixel;
+
+  mutable std::mutex m_mutex;
+  int m_readers = 0;
+  std::vector<std::uint8_t> m_shadow;  // changed only while there is no reader
+  mutable ChangeHistory m_history;
+  // Areas of the shadow older than the display; at first all of it.
+  mutable std::vector<RECT> m_stale;
+  mutable bool m_wholeStale = true;
+  mutable bool m_fetchFailed = false;  // a stale area the display gave no image for
+  std::uint64_t m_imageRequests = 0;
+};
+
+}  // namespace device

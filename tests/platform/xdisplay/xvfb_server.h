@@ -1,0 +1,39 @@
+// An Xvfb server of a test's own: it picks a free display number itself
+// (-displayfd) and is stopped when the object goes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace xdisplay_test {
+
+struct XvfbOptions {
+  int width = 96;
+  int height = 64;
+  int depth = 24;
+  std::vector<std::string> disabledExtensions;  // e.g. "MIT-SHM", "DAMAGE"
+};
+
+class XvfbServer {
+ public:
+  // True when an Xvfb program is on the PATH.
+  static bool installed();
+  // Null, with `error` set, when it did not start or named no display in time.
+  static std::unique_ptr<XvfbServer> start(const XvfbOptions& options, std::string& error);
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  const std::string& display() const { return m_display; }  // ":N"
+
+ private:
+  XvfbServer(pid_t pid, std::string display) : m_pid(pid), m_display(std::move(display)) {}
+
+  pid_t m_pid;
+  std::string m_display;
+};
+
+}  // namespace xdisplay_test
