@@ -121,6 +121,23 @@ TEST(CommandLine, InputCommands) {
   EXPECT_EQ(parseAs<TypeCommand>({"type", "h", "--", "--x"}).text, U"--x");
 }
 
+TEST(CommandLine, Help) {
+  const std::vector<std::vector<std::string_view>> asking = {
+      {"help"},
+      {"--help"},
+      {"connect", "--help"},
+      {"snapshot", "h", "--bits", "5", "--help"},  // help wins over a mistake
+      {"listen", "--help", "1", "2"},
+  };
+  for (const auto& words : asking) {
+    EXPECT_TRUE(std::holds_alternative<HelpCommand>(parseCommandLine(words))) << ::testing::PrintToString(words);
+  }
+  // After "--" it is a text to type.
+  EXPECT_EQ(parseAs<TypeCommand>({"type", "h", "--", "--help"}).text, U"--help");
+  // Only as the command is "help" a word of its own: here it names a host.
+  EXPECT_EQ(parseAs<InfoCommand>({"info", "help"}).target.host, "help");
+}
+
 TEST(CommandLine, Refused) {
   const std::vector<std::vector<std::string_view>> cases = {
       {},

@@ -176,11 +176,22 @@ TypeCommand parseType(ArgumentList& arguments) {
   return command;
 }
 
+// --help anywhere wins over the rest, so that "connect --help" helps instead
+// of complaining about what is missing. After "--" it is a word like any other.
+bool asksForHelp(std::span<const std::string_view> arguments) {
+  for (const std::string_view argument : arguments) {
+    if (argument == "--") return false;
+    if (argument == "--help") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Command parseCommandLine(std::span<const std::string_view> arguments) {
   if (arguments.empty()) throw UsageError("no command given");
   const std::string_view name = arguments[0];
+  if (name == "help" || asksForHelp(arguments)) return HelpCommand{};
   ArgumentList rest(arguments.subspan(1));
   if (name == "info") return parseInfo(rest);
   if (name == "snapshot") return parseSnapshot(rest);

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
 
   try {
     std::visit(Dispatch{
+                   [](const HelpCommand&) { printUsage(std::cout); },
                    [](const InfoCommand& chosen) { runInfo(chosen, std::cout); },
                    [](const SnapshotCommand& chosen) { runSnapshot(chosen, std::cout); },
                    [](const ViewCommand& chosen) { runView(chosen, std::cout); },

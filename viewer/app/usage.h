@@ -1,4 +1,5 @@
-// The text shown when the command line cannot be understood.
+// The usage text: every command and option, shown by help and --help, and
+// after a command line that cannot be understood.
 #pragma once
 
 #include <ostream>
