@@ -199,6 +199,7 @@ Command parseCommandLine(std::span<const std::string_view> arguments) {
   if (name == "tap") return parseTap(rest);
   if (name == "key") return parseKey(rest);
   if (name == "type") return parseType(rest);
+  if (name.starts_with("--")) throw UsageError("unknown option \"" + std::string(name) + "\"");
   throw UsageError("unknown command \"" + std::string(name) + "\"");
 }
 

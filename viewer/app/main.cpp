@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
   try {
     command = parseCommandLine(arguments);
   } catch (const UsageError& error) {
-    std::cerr << "lumivue-viewer: " << error.what() << "\n";
-    printUsage(std::cerr);
+    // One line: the whole usage would bury what went wrong.
+    std::cerr << "lumivue-viewer: " << error.what() << "; see lumivue-viewer --help\n";
     return kExitUsage;
   }
 

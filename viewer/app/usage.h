@@ -1,5 +1,4 @@
-// The usage text: every command and option, shown by help and --help, and
-// after a command line that cannot be understood.
+// The usage text: every command and option, shown by help and --help.
 #pragma once
 
 #include <ostream>
