@@ -298,12 +298,23 @@ TEST_F(LiveViewProgramTest, ConnectShowsFramesAndEnds) {
       << result.output;
 }
 
-TEST_F(LiveViewProgramTest, ConnectReportsADeviceThatGoesAway) {
+// The device hangs up after two frames, whichever side connected.
+TEST_F(LiveViewProgramTest, ViewerReportsADeviceThatEndsTheConnection) {
   client::testing::resetDeviceScreen();
-  client::testing::ServingDevice leaving(client::testing::ServingOptions{2, false});
-  const ProgramResult result = viewer({"connect", "127.0.0.1:" + std::to_string(leaving.port()), "--max-fps", "0"});
-  EXPECT_EQ(result.exitCode, 1) << result.output;
-  EXPECT_NE(result.output.find("the device closed the connection"), std::string::npos) << result.output;
+  const client::testing::ServingOptions leaving{2, false};
+  {
+    client::testing::ServingDevice device(leaving);
+    const ProgramResult result = viewer({"connect", "127.0.0.1:" + std::to_string(device.port()), "--max-fps", "0"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.standardError.find("the device ended the connection\n"), std::string::npos) << result.output;
+  }
+  {
+    const std::uint16_t port = test_support::FreeLoopbackPort();
+    client::testing::ServingDevice device(client::testing::FakeDevice::ConnectOut{port}, leaving);
+    const ProgramResult result = viewer({"listen", "127.0.0.1:" + std::to_string(port), "--max-fps", "0"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.standardError.find("the device ended the connection\n"), std::string::npos) << result.output;
+  }
 }
 
 // listen waits for the device to connect out, then serves it as connect does.

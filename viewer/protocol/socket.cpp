@@ -34,7 +34,9 @@ void setBlocking(int fd, bool blocking) {
 // depending on what was still unread; to the user both are the same.
 bool isPeerGone(int error) { return error == ECONNRESET || error == EPIPE; }
 
-ClientError peerGone() { return ClientError(ErrorKind::Broken, "the device closed the connection"); }
+// Said the same whether the device was switched off or went on to connect out
+// to a listening viewer: the viewer cannot tell the two apart.
+ClientError peerGone() { return ClientError(ErrorKind::Broken, "the device ended the connection"); }
 
 ClientError connectError(int error) {
   if (error == ECONNREFUSED) return ClientError(ErrorKind::Refused, "connection refused");
