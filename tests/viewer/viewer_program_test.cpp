@@ -251,6 +251,8 @@ TEST_F(ViewerProgramTest, ErrorsExitNonzeroWithAMessage) {
       {{"key", device()}, 2, "key takes HOST[:PORT] VK"},
       {{"type", device(), "\xE2\x82\xAC"}, 2, "cannot type"},
       {{"frobnicate"}, 2, "unknown command"},
+      {{"info", "[::1]:" + std::to_string(server_->port())}, 2, "is an IPv6 address: the device speaks IPv4 only"},
+      {{"connect", "127.0.0.1:0"}, 2, "port 0 in \"127.0.0.1:0\""},
       {{}, 2, "no command given"},
   };
   for (const Case& c : cases) {

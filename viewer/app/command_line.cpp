@@ -99,7 +99,7 @@ SnapshotCommand parseSnapshot(ArgumentList& arguments) {
 
 // listen takes PORT alone or HOST:PORT, and listens on every address unless told.
 client::HostPort parseListenAddress(std::string_view text) {
-  if (text.find(':') != std::string_view::npos) return parseTarget(text);
+  if (text.find(':') != std::string_view::npos) return parseLocalAddress(text);
   return {"0.0.0.0", static_cast<std::uint16_t>(parseNumber("PORT", text, 0, 65535))};
 }
 
