@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -286,6 +289,32 @@ TEST_F(ViewerProgramTest, SilentOrWrongDeviceIsAnError) {
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("reply length 5 instead of 12"), std::string::npos) << result.output;
   }
+}
+
+// The device serves one viewer at a time; a second one is accepted and left
+// waiting. It hears why, and is served once the first has gone.
+TEST_F(ViewerProgramTest, SecondViewerHearsWhyItWaits) {
+  std::optional<client::Connection> first(client::Connection::open(client::HostPort{"127.0.0.1", server_->port()}));
+  ASSERT_EQ(first->screenInfo().width, 240);  // being served
+
+  const ProgramResult waited = viewer({"info", device(), "--timeout", "3000"});
+  EXPECT_EQ(waited.exitCode, 1) << waited.output;
+  EXPECT_EQ(waited.standardError,
+            "lumivue-viewer: waiting: the device serves one viewer at a time\n"
+            "lumivue-viewer: screen info: no reply from the device within 3000 ms\n");
+
+  std::atomic<bool> noticed{false};
+  client::ConnectionOptions options;
+  options.replyTimeout = 60s;
+  options.onWaiting = [&] { noticed = true; };
+  auto second = std::async(std::launch::async, [&] {
+    client::Connection connection = client::Connection::open(client::HostPort{"127.0.0.1", server_->port()}, options);
+    return connection.screenInfo();
+  });
+  for (int i = 0; i < 1000 && !noticed; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(noticed) << "no notice within 10 s";
+  first.reset();
+  EXPECT_EQ(second.get().height, 320);
 }
 
 class LiveViewProgramTest : public ViewerProgramTest {
