@@ -358,6 +358,8 @@ TEST_F(LiveViewProgramTest, ListenTakesTheDevicesConnection) {
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_NE(result.output.find("waiting for the device on 127.0.0.1:" + std::to_string(port)), std::string::npos)
       << result.output;
+  // Named by its address, not by the port it happened to connect from.
+  EXPECT_NE(result.output.find("connected to 127.0.0.1: 240x320"), std::string::npos) << result.output;
   device.join();
   const auto requests = device.frameRequests();
   ASSERT_EQ(requests.size(), 3u);

@@ -22,7 +22,7 @@ void runView(const ViewCommand& command, std::ostream& out) {
     client::Listener listener = client::Listener::open(command.address);
     out << "waiting for the device on " << command.address.host << ':' << listener.port() << std::endl;
     client::Socket socket = listener.acceptOne();
-    settings.deviceName = socket.peerName();
+    settings.deviceName = socket.peerAddress();
     // The device that connected out is serving this viewer: a slow first
     // reply means something else, and the notice would mislead.
     connection.emplace(std::move(socket), client::ConnectionOptions{command.timeout});

@@ -108,7 +108,7 @@ Socket Socket::connectTo(const sockaddr_in& address, std::chrono::milliseconds t
   return socket;
 }
 
-std::string Socket::peerName() const {
+std::string Socket::peerAddress() const {
   sockaddr_in peer{};
   socklen_t size = sizeof peer;
   char text[INET_ADDRSTRLEN] = {};
@@ -116,7 +116,7 @@ std::string Socket::peerName() const {
       inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text) == nullptr) {
     return "unknown peer";
   }
-  return std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
+  return text;
 }
 
 void Socket::setNoDelay() {
