@@ -28,13 +28,14 @@ std::vector<char*> ArgumentVector(const std::string& program, const std::vector<
   return argv;
 }
 
-// Starts the program with stdout and stderr on `outputFd`; -1 when fork fails.
-pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, int outputFd) {
+// Starts the program with stdout on `outputFd` and stderr on `errorFd`; -1
+// when fork fails.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, int outputFd, int errorFd) {
   std::vector<char*> argv = ArgumentVector(program, arguments);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(outputFd, STDOUT_FILENO);
-    ::dup2(outputFd, STDERR_FILENO);
+    ::dup2(errorFd, STDERR_FILENO);
     const int devNull = ::open("/dev/null", O_RDONLY);
     if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
     ::execv(program.c_str(), argv.data());
@@ -116,7 +117,7 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::strin
   std::vector<std::string> arguments = {"--port", std::to_string(m_port), "--home", m_home, "--loopback-only"};
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   const int output = ::open((m_logFolder.path() + "/output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  m_pid = Spawn(ServerProgram(), arguments, output);
+  m_pid = Spawn(ServerProgram(), arguments, output, output);
   ::close(output);
   m_listening = m_pid > 0 && waitUntilListening(std::chrono::seconds(20));
 }
@@ -146,26 +147,46 @@ int ServerProcess::stop(std::chrono::milliseconds timeout) {
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          std::chrono::milliseconds timeout) {
   ProgramResult result;
-  int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0) return result;
-  const pid_t pid = Spawn(program, arguments, pipeFds[1]);
-  ::close(pipeFds[1]);
-  if (pid < 0) {
-    ::close(pipeFds[0]);
+  int outPipe[2];
+  int errPipe[2];
+  if (::pipe2(outPipe, O_CLOEXEC) != 0) return result;
+  if (::pipe2(errPipe, O_CLOEXEC) != 0) {
+    ::close(outPipe[0]);
+    ::close(outPipe[1]);
     return result;
   }
+  const pid_t pid = Spawn(program, arguments, outPipe[1], errPipe[1]);
+  ::close(outPipe[1]);
+  ::close(errPipe[1]);
+  if (pid < 0) {
+    ::close(outPipe[0]);
+    ::close(errPipe[0]);
+    return result;
+  }
+  // Both streams are read as they come, so that `output` keeps their order.
+  pollfd entries[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+  std::string* streams[2] = {&result.standardOutput, &result.standardError};
   const Clock::time_point deadline = Clock::now() + timeout;
-  for (;;) {
+  while (entries[0].fd >= 0 || entries[1].fd >= 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) break;
-    pollfd entry{pipeFds[0], POLLIN, 0};
-    if (::poll(&entry, 1, static_cast<int>(left)) <= 0) break;
-    char chunk[4096];
-    const ssize_t n = ::read(pipeFds[0], chunk, sizeof chunk);
-    if (n <= 0) break;
-    result.output.append(chunk, static_cast<std::size_t>(n));
+    if (::poll(entries, 2, static_cast<int>(left)) <= 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (entries[i].fd < 0 || entries[i].revents == 0) continue;
+      char chunk[4096];
+      const ssize_t n = ::read(entries[i].fd, chunk, sizeof chunk);
+      if (n <= 0) {
+        ::close(entries[i].fd);
+        entries[i].fd = -1;  // poll passes over negative descriptors
+        continue;
+      }
+      streams[i]->append(chunk, static_cast<std::size_t>(n));
+      result.output.append(chunk, static_cast<std::size_t>(n));
+    }
   }
-  ::close(pipeFds[0]);
+  for (const pollfd& entry : entries) {
+    if (entry.fd >= 0) ::close(entry.fd);
+  }
   const int code = WaitUntil(pid, Clock::now() > deadline ? Clock::now() : deadline);
   if (code == -2) {
     ::kill(pid, SIGKILL);

@@ -72,7 +72,9 @@ bool PortIsListening(std::uint16_t port);
 // Runs a program to its end with a bounded wait; kills it when the time is up.
 struct ProgramResult {
   int exitCode = -1;  // -1: killed or not started
-  std::string output;  // stdout and stderr together
+  std::string output;  // stdout and stderr together, as they came
+  std::string standardOutput;
+  std::string standardError;
 };
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                          std::chrono::milliseconds timeout = std::chrono::seconds(30));

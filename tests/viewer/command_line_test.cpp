@@ -121,6 +121,53 @@ TEST(CommandLine, InputCommands) {
   EXPECT_EQ(parseAs<TypeCommand>({"type", "h", "--", "--x"}).text, U"--x");
 }
 
+// Devices listen on a port from 1 up; a listener may take port 0, any free
+// port, since it says which one it got.
+TEST(CommandLine, Addresses) {
+  struct Case {
+    std::vector<std::string_view> words;
+    const char* why;  // part of the complaint; nullptr: accepted
+  };
+  const Case cases[] = {
+      {{"connect", "h:0"}, "port 0 in \"h:0\": a device listens on a port from 1 to 65535"},
+      {{"info", "10.0.0.1:0"}, "port 0"},
+      {{"tap", "h:0", "1", "1"}, "port 0"},
+      {{"connect", "h:1"}, nullptr},
+      {{"connect", "[::1]:5900"}, "\"[::1]:5900\" is an IPv6 address: the device speaks IPv4 only"},
+      {{"snapshot", "::1"}, "IPv6"},
+      {{"listen", "[::]:5500"}, "IPv6"},
+      {{"listen", "127.0.0.1:0"}, nullptr},
+      {{"listen", "0"}, nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::string name = ::testing::PrintToString(c.words);
+    try {
+      parseCommandLine(c.words);
+      EXPECT_EQ(c.why, nullptr) << name << ": accepted";
+    } catch (const UsageError& error) {
+      ASSERT_NE(c.why, nullptr) << name << ": " << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.why), std::string::npos) << name << ": " << error.what();
+    }
+  }
+}
+
+TEST(CommandLine, Help) {
+  const std::vector<std::vector<std::string_view>> asking = {
+      {"help"},
+      {"--help"},
+      {"connect", "--help"},
+      {"snapshot", "h", "--bits", "5", "--help"},  // help wins over a mistake
+      {"listen", "--help", "1", "2"},
+  };
+  for (const auto& words : asking) {
+    EXPECT_TRUE(std::holds_alternative<HelpCommand>(parseCommandLine(words))) << ::testing::PrintToString(words);
+  }
+  // After "--" it is a text to type.
+  EXPECT_EQ(parseAs<TypeCommand>({"type", "h", "--", "--help"}).text, U"--help");
+  // Only as the command is "help" a word of its own: here it names a host.
+  EXPECT_EQ(parseAs<InfoCommand>({"info", "help"}).target.host, "help");
+}
+
 TEST(CommandLine, Refused) {
   const std::vector<std::vector<std::string_view>> cases = {
       {},

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "viewer/protocol/error.h"
@@ -220,6 +223,58 @@ TEST(Connection, SilentDeviceTimesOut) {
       EXPECT_EQ(error.kind(), ErrorKind::TimedOut) << error.what();
     }
   }
+}
+
+// A device busy with another viewer accepts and says nothing. The viewer
+// hears of it once, keeps waiting, and takes the reply when it comes; a later
+// slow reply is no news.
+TEST(Connection, LateFirstReplyIsNoticedOnce) {
+  std::atomic<int> notices{0};
+  FakeDevice device([&](FakeDevice::Peer& peer) {
+    if (!peer.expect(1)) return;
+    // Answers only once the viewer has said that it waits.
+    for (int i = 0; i < 1000 && notices == 0; ++i) std::this_thread::sleep_for(10ms);
+    peer.send(kScreenReply);
+    if (peer.expect(25)) peer.holdUntilClosed();
+  });
+  ConnectionOptions options;
+  options.replyTimeout = 20s;  // far beyond any honest wait in this test
+  options.waitingNotice = 100ms;
+  options.onWaiting = [&] { ++notices; };
+  Connection connection = connectTo(device, options);
+  EXPECT_EQ(connection.screenInfo().width, 240);
+  EXPECT_EQ(notices, 1);
+
+  // Longer than the notice, so that a second notice would come first.
+  connection.setReplyTimeout(500ms);
+  try {
+    connection.requestFrame(deltaRequest());
+    ADD_FAILURE() << "no time-out";
+  } catch (const ClientError& error) {
+    EXPECT_EQ(error.kind(), ErrorKind::TimedOut) << error.what();
+  }
+  EXPECT_EQ(notices, 1);
+}
+
+// After the notice the wait ends with the time-out counted from the request.
+TEST(Connection, NoticedFirstReplyStillTimesOut) {
+  FakeDevice device([](FakeDevice::Peer& peer) {
+    if (peer.expect(1)) peer.holdUntilClosed();
+  });
+  int notices = 0;
+  ConnectionOptions options;
+  options.replyTimeout = 400ms;
+  options.waitingNotice = 100ms;
+  options.onWaiting = [&] { ++notices; };
+  Connection connection = connectTo(device, options);
+  try {
+    connection.screenInfo();
+    ADD_FAILURE() << "no time-out";
+  } catch (const ClientError& error) {
+    EXPECT_EQ(error.kind(), ErrorKind::TimedOut) << error.what();
+    EXPECT_NE(std::string(error.what()).find("within 400 ms"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(notices, 1);
 }
 
 TEST(Connection, DeviceStallingMidReplyTimesOut) {

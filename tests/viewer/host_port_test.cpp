@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "viewer/protocol/error.h"
 
 namespace lumivue::client {
@@ -31,13 +33,36 @@ TEST(HostPort, AcceptedForms) {
 TEST(HostPort, OtherDefaultPort) { EXPECT_EQ(parseHostPort("viewer", 5900).port, 5900); }
 
 TEST(HostPort, RejectedForms) {
-  for (const char* text : {"", ":1024", "host:", "host:65536", "host:99999999", "host:12a", "host:-1", "host: 80",
-                           "host:1024:5"}) {
+  struct Case {
+    const char* text;
+    const char* why;  // part of the message
+  };
+  const Case cases[] = {
+      {"", "missing host"},
+      {":1024", "missing host"},
+      {"host:", "bad port"},
+      {"host:65536", "bad port"},
+      {"host:99999999", "bad port"},
+      {"host:12a", "bad port"},
+      {"host:-1", "bad port"},
+      {"host: 80", "bad port"},
+      {"host:1024:5", "bad port"},
+      // The device speaks IPv4 only; an IPv6 address is named as such rather
+      // than read as a host and a port.
+      {"[::1]:5900", "\"[::1]:5900\" is an IPv6 address: the device speaks IPv4 only"},
+      {"[::1]", "IPv6"},
+      {"[fe80::1%eth0]:1024", "IPv6"},
+      {"::1", "IPv6"},
+      {"2001:db8::7", "IPv6"},
+      {"::ffff:127.0.0.1", "IPv6"},
+  };
+  for (const Case& c : cases) {
     try {
-      parseHostPort(text);
-      ADD_FAILURE() << "accepted \"" << text << "\"";
+      parseHostPort(c.text);
+      ADD_FAILURE() << "accepted \"" << c.text << "\"";
     } catch (const ClientError& error) {
-      EXPECT_EQ(error.kind(), ErrorKind::BadAddress) << text;
+      EXPECT_EQ(error.kind(), ErrorKind::BadAddress) << c.text;
+      EXPECT_NE(std::string(error.what()).find(c.why), std::string::npos) << c.text << ": " << error.what();
     }
   }
 }

@@ -37,6 +37,13 @@ TEST(Listener, DeviceConnectsOut) {
   EXPECT_EQ(info.bitsPerPixel, 8);
 }
 
+// The device connects out from a port of the moment; only its address names it.
+TEST(Listener, AcceptedDeviceIsNamedByItsAddress) {
+  Listener listener = Listener::open(HostPort{"127.0.0.1", 0});
+  Socket device = Socket::connectTo(resolveIPv4(HostPort{"127.0.0.1", listener.port()}), 2000ms);
+  EXPECT_EQ(listener.acceptOne(5000ms).peerAddress(), "127.0.0.1");
+}
+
 TEST(Listener, NoDeviceTimesOut) {
   Listener listener = Listener::open(HostPort{"127.0.0.1", 0});
   try {

@@ -35,5 +35,29 @@ TEST(StatusLine, ShowsRateSizeAndRatio) {
   EXPECT_EQ(statusLine(facts), "127.0.0.1:1024 - 240x320, 16 bits - 0.0 fps, 0 B/frame");
 }
 
+// A handheld's screen at scale 1 makes a narrow window: its title bar shows
+// the device and the frame rate, and the whole line once there is room.
+TEST(StatusLine, TitleFitsTheWindow) {
+  StatusFacts facts;
+  facts.device = "192.168.0.7";
+  facts.width = 240;
+  facts.height = 320;
+  facts.rate = {29.54, 1536, 38.04};
+  const std::string whole = "192.168.0.7 - 240x320, 16 bits - 29.5 fps, 1.5 KiB/frame, 38.0:1";
+  ASSERT_EQ(statusLine(facts), whole);
+  struct Case {
+    int windowWidth;
+    std::string title;
+  };
+  const Case cases[] = {
+      {0, "192.168.0.7 - 30 fps"},
+      {240, "192.168.0.7 - 30 fps"},  // scale 1
+      {480, "192.168.0.7 - 30 fps"},  // scale 2
+      {720, whole},                   // scale 3
+      {16384, whole},
+  };
+  for (const Case& c : cases) EXPECT_EQ(titleLine(facts, c.windowWidth), c.title) << c.windowWidth;
+}
+
 }  // namespace
 }  // namespace lumivue::viewer

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -251,6 +254,8 @@ TEST_F(ViewerProgramTest, ErrorsExitNonzeroWithAMessage) {
       {{"key", device()}, 2, "key takes HOST[:PORT] VK"},
       {{"type", device(), "\xE2\x82\xAC"}, 2, "cannot type"},
       {{"frobnicate"}, 2, "unknown command"},
+      {{"info", "[::1]:" + std::to_string(server_->port())}, 2, "is an IPv6 address: the device speaks IPv4 only"},
+      {{"connect", "127.0.0.1:0"}, 2, "port 0 in \"127.0.0.1:0\""},
       {{}, 2, "no command given"},
   };
   for (const Case& c : cases) {
@@ -286,6 +291,32 @@ TEST_F(ViewerProgramTest, SilentOrWrongDeviceIsAnError) {
   }
 }
 
+// The device serves one viewer at a time; a second one is accepted and left
+// waiting. It hears why, and is served once the first has gone.
+TEST_F(ViewerProgramTest, SecondViewerHearsWhyItWaits) {
+  std::optional<client::Connection> first(client::Connection::open(client::HostPort{"127.0.0.1", server_->port()}));
+  ASSERT_EQ(first->screenInfo().width, 240);  // being served
+
+  const ProgramResult waited = viewer({"info", device(), "--timeout", "3000"});
+  EXPECT_EQ(waited.exitCode, 1) << waited.output;
+  EXPECT_EQ(waited.standardError,
+            "lumivue-viewer: waiting: the device serves one viewer at a time\n"
+            "lumivue-viewer: screen info: no reply from the device within 3000 ms\n");
+
+  std::atomic<bool> noticed{false};
+  client::ConnectionOptions options;
+  options.replyTimeout = 60s;
+  options.onWaiting = [&] { noticed = true; };
+  auto second = std::async(std::launch::async, [&] {
+    client::Connection connection = client::Connection::open(client::HostPort{"127.0.0.1", server_->port()}, options);
+    return connection.screenInfo();
+  });
+  for (int i = 0; i < 1000 && !noticed; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(noticed) << "no notice within 10 s";
+  first.reset();
+  EXPECT_EQ(second.get().height, 320);
+}
+
 class LiveViewProgramTest : public ViewerProgramTest {
  protected:
   client::testing::ScopedEnvironment driver_{"SDL_VIDEODRIVER", "offscreen"};
@@ -298,12 +329,23 @@ TEST_F(LiveViewProgramTest, ConnectShowsFramesAndEnds) {
       << result.output;
 }
 
-TEST_F(LiveViewProgramTest, ConnectReportsADeviceThatGoesAway) {
+// The device hangs up after two frames, whichever side connected.
+TEST_F(LiveViewProgramTest, ViewerReportsADeviceThatEndsTheConnection) {
   client::testing::resetDeviceScreen();
-  client::testing::ServingDevice leaving(client::testing::ServingOptions{2, false});
-  const ProgramResult result = viewer({"connect", "127.0.0.1:" + std::to_string(leaving.port()), "--max-fps", "0"});
-  EXPECT_EQ(result.exitCode, 1) << result.output;
-  EXPECT_NE(result.output.find("the device closed the connection"), std::string::npos) << result.output;
+  const client::testing::ServingOptions leaving{2, false};
+  {
+    client::testing::ServingDevice device(leaving);
+    const ProgramResult result = viewer({"connect", "127.0.0.1:" + std::to_string(device.port()), "--max-fps", "0"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.standardError.find("the device ended the connection\n"), std::string::npos) << result.output;
+  }
+  {
+    const std::uint16_t port = test_support::FreeLoopbackPort();
+    client::testing::ServingDevice device(client::testing::FakeDevice::ConnectOut{port}, leaving);
+    const ProgramResult result = viewer({"listen", "127.0.0.1:" + std::to_string(port), "--max-fps", "0"});
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.standardError.find("the device ended the connection\n"), std::string::npos) << result.output;
+  }
 }
 
 // listen waits for the device to connect out, then serves it as connect does.
@@ -316,6 +358,8 @@ TEST_F(LiveViewProgramTest, ListenTakesTheDevicesConnection) {
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_NE(result.output.find("waiting for the device on 127.0.0.1:" + std::to_string(port)), std::string::npos)
       << result.output;
+  // Named by its address, not by the port it happened to connect from.
+  EXPECT_NE(result.output.find("connected to 127.0.0.1: 240x320"), std::string::npos) << result.output;
   device.join();
   const auto requests = device.frameRequests();
   ASSERT_EQ(requests.size(), 3u);

@@ -153,6 +153,21 @@ TEST_F(ViewerSessionTest, MouseAndKeyboardBecomeInputEvents) {
   EXPECT_EQ(events[5].wParam, 0xC3BCu);
 }
 
+// At scale 1 the window is as wide as the device's screen, 240 pixels: too
+// narrow for the whole status line.
+TEST_F(ViewerSessionTest, NarrowWindowsTitleIsTheShortStatusLine) {
+  ServingDevice device;
+  client::Connection connection = connectTo(device);
+  const client::ScreenInfo screen = connection.screenInfo();
+  SessionSettings settings;
+  settings.deviceName = "192.168.0.7";
+  ViewerSession session(*video_, std::move(connection), screen, settings);
+  const auto title = [&] { return std::string(SDL_GetWindowTitle(session.window())); };
+  EXPECT_TRUE(stepUntil(session, [&] { return title().starts_with("192.168.0.7 - "); })) << title();
+  EXPECT_TRUE(title().ends_with(" fps")) << title();
+  EXPECT_EQ(title().find("240x320"), std::string::npos) << title();
+}
+
 TEST_F(ViewerSessionTest, FollowsANewScreenSize) {
   ServingDevice device;
   auto session = open(connectTo(device));

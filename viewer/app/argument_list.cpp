@@ -43,12 +43,20 @@ std::int64_t parseNumber(std::string_view what, std::string_view text, std::int6
   return value;
 }
 
-client::HostPort parseTarget(std::string_view text) {
+client::HostPort parseLocalAddress(std::string_view text) {
   try {
     return client::parseHostPort(text);
   } catch (const client::ClientError& error) {
     throw UsageError(error.what());
   }
+}
+
+client::HostPort parseTarget(std::string_view text) {
+  const client::HostPort target = parseLocalAddress(text);
+  if (target.port == 0) {
+    throw UsageError("port 0 in \"" + std::string(text) + "\": a device listens on a port from 1 to 65535");
+  }
+  return target;
 }
 
 }  // namespace lumivue::viewer

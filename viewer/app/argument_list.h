@@ -35,7 +35,10 @@ class ArgumentList {
 // A whole decimal number (or hexadecimal after "0x") within [low, high].
 std::int64_t parseNumber(std::string_view what, std::string_view text, std::int64_t low, std::int64_t high);
 
-// HOST[:PORT], the port 1024 unless given.
+// HOST[:PORT] of a device, the port 1024 unless given; port 0 is refused.
 client::HostPort parseTarget(std::string_view text);
+
+// HOST[:PORT] to listen on; port 0 picks a free port.
+client::HostPort parseLocalAddress(std::string_view text);
 
 }  // namespace lumivue::viewer

@@ -99,7 +99,7 @@ SnapshotCommand parseSnapshot(ArgumentList& arguments) {
 
 // listen takes PORT alone or HOST:PORT, and listens on every address unless told.
 client::HostPort parseListenAddress(std::string_view text) {
-  if (text.find(':') != std::string_view::npos) return parseTarget(text);
+  if (text.find(':') != std::string_view::npos) return parseLocalAddress(text);
   return {"0.0.0.0", static_cast<std::uint16_t>(parseNumber("PORT", text, 0, 65535))};
 }
 
@@ -176,11 +176,22 @@ TypeCommand parseType(ArgumentList& arguments) {
   return command;
 }
 
+// --help anywhere wins over the rest, so that "connect --help" helps instead
+// of complaining about what is missing. After "--" it is a word like any other.
+bool asksForHelp(std::span<const std::string_view> arguments) {
+  for (const std::string_view argument : arguments) {
+    if (argument == "--") return false;
+    if (argument == "--help") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Command parseCommandLine(std::span<const std::string_view> arguments) {
   if (arguments.empty()) throw UsageError("no command given");
   const std::string_view name = arguments[0];
+  if (name == "help" || asksForHelp(arguments)) return HelpCommand{};
   ArgumentList rest(arguments.subspan(1));
   if (name == "info") return parseInfo(rest);
   if (name == "snapshot") return parseSnapshot(rest);
@@ -188,6 +199,7 @@ Command parseCommandLine(std::span<const std::string_view> arguments) {
   if (name == "tap") return parseTap(rest);
   if (name == "key") return parseKey(rest);
   if (name == "type") return parseType(rest);
+  if (name.starts_with("--")) throw UsageError("unknown option \"" + std::string(name) + "\"");
   throw UsageError("unknown command \"" + std::string(name) + "\"");
 }
 

@@ -19,6 +19,9 @@ namespace lumivue::viewer {
 // Longest wait for the device, for each piece of a reply (--timeout MS).
 inline constexpr std::chrono::milliseconds kDefaultReplyTimeout{10000};
 
+// help, --help: the usage text on standard output.
+struct HelpCommand {};
+
 struct InfoCommand {
   client::HostPort target;
   std::chrono::milliseconds timeout = kDefaultReplyTimeout;
@@ -62,9 +65,10 @@ struct TypeCommand {
   std::chrono::milliseconds timeout = kDefaultReplyTimeout;
 };
 
-using Command = std::variant<InfoCommand, SnapshotCommand, ViewCommand, TapCommand, KeyCommand, TypeCommand>;
+using Command = std::variant<HelpCommand, InfoCommand, SnapshotCommand, ViewCommand, TapCommand, KeyCommand, TypeCommand>;
 
-// Parses the arguments after the program name. Throws UsageError.
+// Parses the arguments after the program name. "--help" among any command's
+// options (before "--") asks for help too. Throws UsageError.
 Command parseCommandLine(std::span<const std::string_view> arguments);
 
 }  // namespace lumivue::viewer

@@ -32,13 +32,14 @@ int main(int argc, char** argv) {
   try {
     command = parseCommandLine(arguments);
   } catch (const UsageError& error) {
-    std::cerr << "lumivue-viewer: " << error.what() << "\n";
-    printUsage(std::cerr);
+    // One line: the whole usage would bury what went wrong.
+    std::cerr << "lumivue-viewer: " << error.what() << "; see lumivue-viewer --help\n";
     return kExitUsage;
   }
 
   try {
     std::visit(Dispatch{
+                   [](const HelpCommand&) { printUsage(std::cout); },
                    [](const InfoCommand& chosen) { runInfo(chosen, std::cout); },
                    [](const SnapshotCommand& chosen) { runSnapshot(chosen, std::cout); },
                    [](const ViewCommand& chosen) { runView(chosen, std::cout); },

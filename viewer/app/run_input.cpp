@@ -1,16 +1,17 @@
 #include "viewer/app/run_input.h"
 
+#include <iostream>
 #include <stdexcept>
 #include <string>
 
+#include "viewer/app/device_connection.h"
 #include "viewer/protocol/absolute_position.h"
-#include "viewer/protocol/connection.h"
 #include "viewer/protocol/input_builders.h"
 
 namespace lumivue::viewer {
 
 void runTap(const TapCommand& command) {
-  client::Connection connection = client::Connection::open(command.target, {command.timeout});
+  client::Connection connection = connectToDevice(command.target, command.timeout, std::cerr);
   // The tap travels in the device's absolute space, which the screen's size maps to pixels.
   const client::ScreenInfo screen = connection.screenInfo();
   if (command.x >= screen.width || command.y >= screen.height) {
@@ -23,13 +24,13 @@ void runTap(const TapCommand& command) {
 }
 
 void runKey(const KeyCommand& command) {
-  client::Connection connection = client::Connection::open(command.target, {command.timeout});
+  client::Connection connection = connectToDevice(command.target, command.timeout, std::cerr);
   if (command.action != KeyCommand::Action::Release) connection.sendInput(client::keyEvent(command.virtualKey, true));
   if (command.action != KeyCommand::Action::Press) connection.sendInput(client::keyEvent(command.virtualKey, false));
 }
 
 void runType(const TypeCommand& command) {
-  client::Connection connection = client::Connection::open(command.target, {command.timeout});
+  client::Connection connection = connectToDevice(command.target, command.timeout, std::cerr);
   for (const char32_t character : command.text) {
     for (const client::InputEvent& event : client::eventsToType(character)) connection.sendInput(event);
   }

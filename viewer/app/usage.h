@@ -1,4 +1,4 @@
-// The text shown when the command line cannot be understood.
+// The usage text: every command and option, shown by help and --help.
 #pragma once
 
 #include <ostream>

@@ -1,4 +1,4 @@
-// Arguments the viewer cannot make sense of; the caller prints the usage text.
+// Arguments the viewer cannot make sense of; the message says which, in one line.
 #pragma once
 
 #include <stdexcept>

@@ -1,5 +1,7 @@
 #include "viewer/protocol/connection.h"
 
+#include <poll.h>
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -50,7 +52,22 @@ auto Connection::guarded(const char* what, Exchange exchange) {
   }
 }
 
+void Connection::awaitFirstReply() {
+  waitedForFirstReply_ = true;
+  const std::chrono::milliseconds timeout = options_.replyTimeout;
+  const std::chrono::milliseconds notice = options_.waitingNotice;
+  const bool limited = timeout >= std::chrono::milliseconds{0};
+  if (!options_.onWaiting || (limited && timeout <= notice)) return;
+  if (waitReady(socket_.fd(), POLLIN, notice)) return;
+  options_.onWaiting();
+  // The time-out counts from the request, not from the notice.
+  if (!waitReady(socket_.fd(), POLLIN, limited ? timeout - notice : kNoTimeout)) {
+    throw ClientError(ErrorKind::TimedOut, "no reply from the device within " + std::to_string(timeout.count()) + " ms");
+  }
+}
+
 std::uint32_t Connection::receiveLe32() {
+  if (!waitedForFirstReply_) awaitFirstReply();
   std::array<std::uint8_t, 4> bytes{};
   socket_.receiveExact(bytes, options_.replyTimeout);
   return loadLe32(bytes.data());

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "viewer/protocol/frame_limits.h"
@@ -23,6 +24,12 @@ struct ConnectionOptions {
   std::chrono::milliseconds replyTimeout{10000};
   // A frame reply announcing more bytes than this is refused unread.
   std::uint32_t maxFrameReply = kMaxFrameBytes;
+  // Called once, on the thread that made the request, when the connection's
+  // first reply has not begun after `waitingNotice`; the wait then goes on to
+  // the end of the reply time-out. A device serving another viewer accepts
+  // the connection all the same but answers only once that viewer has gone.
+  std::function<void()> onWaiting = {};
+  std::chrono::milliseconds waitingNotice{1000};
 };
 
 class Connection {
@@ -59,10 +66,12 @@ class Connection {
   template <typename Exchange>
   auto guarded(const char* what, Exchange exchange);
   std::uint32_t receiveLe32();
+  void awaitFirstReply();
 
   Socket socket_;
   ConnectionOptions options_;
   bool usable_ = true;
+  bool waitedForFirstReply_ = false;
 };
 
 }  // namespace lumivue::client

@@ -1,5 +1,8 @@
 #include "viewer/protocol/host_port.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include "viewer/protocol/error.h"
 
 namespace lumivue::client {
@@ -21,9 +24,21 @@ std::uint16_t parsePort(std::string_view digits, std::string_view text) {
   return static_cast<std::uint16_t>(port);
 }
 
+// "[::1]:5900" or a bare "::1". Without this the first colon would be taken
+// for the port's, and the complaint would be about a port nobody wrote.
+bool isIPv6(std::string_view text) {
+  if (text.starts_with("[")) return true;
+  in6_addr address{};
+  return inet_pton(AF_INET6, std::string(text).c_str(), &address) == 1;
+}
+
 }  // namespace
 
 HostPort parseHostPort(std::string_view text, std::uint16_t defaultPort) {
+  if (isIPv6(text)) {
+    throw ClientError(ErrorKind::BadAddress,
+                      "\"" + std::string(text) + "\" is an IPv6 address: the device speaks IPv4 only");
+  }
   HostPort result;
   result.port = defaultPort;
   const auto colon = text.find(':');

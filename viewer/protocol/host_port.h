@@ -17,7 +17,8 @@ struct HostPort {
 
 // Splits "HOST" or "HOST:PORT". The port is decimal, 0 to 65535 (0 only makes
 // sense for a listener: any free port). Throws ClientError(BadAddress) for an
-// empty host, an empty or non-numeric port, or a port out of range.
+// empty host, an empty or non-numeric port, a port out of range, or an IPv6
+// address, in brackets or bare.
 HostPort parseHostPort(std::string_view text, std::uint16_t defaultPort = kDefaultPort);
 
 // "host:port", for messages.

@@ -34,7 +34,9 @@ void setBlocking(int fd, bool blocking) {
 // depending on what was still unread; to the user both are the same.
 bool isPeerGone(int error) { return error == ECONNRESET || error == EPIPE; }
 
-ClientError peerGone() { return ClientError(ErrorKind::Broken, "the device closed the connection"); }
+// Said the same whether the device was switched off or went on to connect out
+// to a listening viewer: the viewer cannot tell the two apart.
+ClientError peerGone() { return ClientError(ErrorKind::Broken, "the device ended the connection"); }
 
 ClientError connectError(int error) {
   if (error == ECONNREFUSED) return ClientError(ErrorKind::Refused, "connection refused");
@@ -106,7 +108,7 @@ Socket Socket::connectTo(const sockaddr_in& address, std::chrono::milliseconds t
   return socket;
 }
 
-std::string Socket::peerName() const {
+std::string Socket::peerAddress() const {
   sockaddr_in peer{};
   socklen_t size = sizeof peer;
   char text[INET_ADDRSTRLEN] = {};
@@ -114,7 +116,7 @@ std::string Socket::peerName() const {
       inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text) == nullptr) {
     return "unknown peer";
   }
-  return std::string(text) + ":" + std::to_string(ntohs(peer.sin_port));
+  return text;
 }
 
 void Socket::setNoDelay() {

@@ -38,8 +38,9 @@ class Socket {
   // and fails. The descriptor stays open until close().
   void shutdownBoth() noexcept;
 
-  // "a.b.c.d:port" of the other end, or "unknown peer".
-  std::string peerName() const;
+  // "a.b.c.d" of the other end, or "unknown peer". Not its port: a device
+  // that connects out does so from a port of the moment that names nothing.
+  std::string peerAddress() const;
 
   // Short replies must leave at once rather than wait to be coalesced.
   void setNoDelay();

@@ -1,11 +1,17 @@
 #include "viewer/session/status_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 namespace lumivue::viewer {
 
 namespace {
+
+// Title bars differ; these are about what the common ones spend on their
+// buttons and on a character of the title.
+constexpr int kTitleButtonsWidth = 100;
+constexpr int kTitleCharacterWidth = 7;
 
 std::string fixed(double value, int decimals) {
   char text[64];
@@ -36,6 +42,13 @@ std::string statusLine(const StatusFacts& facts) {
                      byteSize(facts.rate.bytesPerFrame) + "/frame";
   if (facts.rate.compressionRatio > 0) line += ", " + fixed(facts.rate.compressionRatio, 1) + ":1";
   return line;
+}
+
+std::string titleLine(const StatusFacts& facts, int windowWidth) {
+  std::string line = statusLine(facts);
+  const auto room = static_cast<std::size_t>(std::max(windowWidth - kTitleButtonsWidth, 0) / kTitleCharacterWidth);
+  if (line.size() <= room) return line;
+  return facts.device + " - " + fixed(facts.rate.framesPerSecond, 0) + " fps";
 }
 
 }  // namespace lumivue::viewer

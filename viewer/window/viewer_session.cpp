@@ -84,8 +84,8 @@ void ViewerSession::refreshTitle() {
   const auto now = std::chrono::steady_clock::now();
   if (now < nextTitle_) return;
   nextTitle_ = now + kTitlePeriod;
-  window_.setTitle(statusLine({settings_.deviceName, screenWidth_, screenHeight_, settings_.feed.depth,
-                               feed_->rate(now)}));
+  const StatusFacts facts{settings_.deviceName, screenWidth_, screenHeight_, settings_.feed.depth, feed_->rate(now)};
+  window_.setTitle(titleLine(facts, window_.pointerMapping().viewWidth));
 }
 
 }  // namespace lumivue::viewer
