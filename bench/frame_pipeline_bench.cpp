@@ -80,7 +80,8 @@ void BM_ScreenInfo(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenInfo)->Args({240, 320, 16})->Args({1920, 1080, 32})->Unit(benchmark::kMicrosecond);
 
-// The yardstick: memcpy of a frame of the same size.
+// The yardstick: memcpy of a frame of the same size, and of a 1920x1080x32
+// screen's pixels alone for x_display_bench.cpp's capture.
 void BM_MemcpyFrame(benchmark::State& state) {
   const auto bytes = static_cast<std::size_t>(state.range(0));
   std::vector<std::uint8_t> from(bytes, 0x5A);
@@ -92,6 +93,6 @@ void BM_MemcpyFrame(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
-BENCHMARK(BM_MemcpyFrame)->Arg(153644)->Arg(8294444)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyFrame)->Arg(153644)->Arg(8294400)->Arg(8294444)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -28,6 +28,7 @@ class XvfbServer {
   XvfbServer& operator=(const XvfbServer&) = delete;
 
   const std::string& display() const { return m_display; }  // ":N"
+  pid_t pid() const { return m_pid; }
 
  private:
   XvfbServer(pid_t pid, std::string display) : m_pid(pid), m_display(std::move(display)) {}
