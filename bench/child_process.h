@@ -37,9 +37,6 @@ class ChildProcess {
 // counts it (in clock ticks); negative when it cannot be read.
 double ProcessCpuSeconds(pid_t pid);
 
-// A loopback port nobody listens on at the moment of asking (never 1024).
-std::uint16_t FreeLoopbackPort();
-
 // True once a socket listens on 127.0.0.1:port (or on every address), looked
 // at every few milliseconds until `bound` passes; asks the kernel's table, so
 // the server sees no connection come and go.
@@ -47,22 +44,5 @@ bool WaitUntilListening(std::uint16_t port, std::chrono::milliseconds bound);
 
 // The full name of a program on the PATH; empty when there is none.
 std::string ProgramOnPath(const std::string& name);
-
-// The folder this program's binary lies in, where the build puts its siblings.
-std::string ProgramFolder();
-
-// A fresh empty folder under the system's temporary folder, removed with its
-// contents when the object goes; empty path when none could be made.
-class TemporaryFolder {
- public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const std::string& path() const { return m_path; }
-
- private:
-  std::string m_path;
-};
 
 }  // namespace bench

@@ -26,6 +26,8 @@
 #include "platform/xdisplay/x_painter.h"
 #include "platform/xdisplay/xvfb_server.h"
 #include "rfb_client.h"
+#include "support/free_port.h"
+#include "support/server_process.h"
 #include "viewer/protocol/frame_layout.h"
 #include "viewer/protocol/frame_limits.h"
 #include "viewer/protocol/frame_request.h"
@@ -360,7 +362,7 @@ void BM_VncButtonUpdate(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const std::uint16_t port = bench::FreeLoopbackPort();
+  const std::uint16_t port = test_support::FreeLoopbackPort();
   const auto server = StartServer(state, x11vnc,
                                   {"-display", display->xvfb->display(), "-rfbport", std::to_string(port), "-localhost",
                                    "-nopw", "-shared", "-forever"},
@@ -424,10 +426,10 @@ void BM_LumivueButtonUpdate(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  const bench::TemporaryFolder home;
-  const std::uint16_t port = bench::FreeLoopbackPort();
+  const test_support::TemporaryFolder home;
+  const std::uint16_t port = test_support::FreeLoopbackPort();
   const auto server =
-      StartServer(state, bench::ProgramFolder() + "/lumivue-server",
+      StartServer(state, test_support::ServerProgram(),
                   {"--display", display->xvfb->display(), "--port", std::to_string(port), "--home", home.path()}, port);
   if (!server) return;
   try {
