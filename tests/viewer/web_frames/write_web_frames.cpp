@@ -14,8 +14,8 @@
 #include "frame/frame_pipeline.h"
 #include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
-#include "viewer/protocol/frame_decoder.h"
 #include "viewer/protocol/absolute_position.h"
+#include "viewer/protocol/frame_decoder.h"
 #include "viewer/protocol/frame_state.h"
 #include "viewer/protocol/input_builders.h"
 #include "viewer/protocol/request_encoding.h"
@@ -35,7 +35,7 @@ struct Depth {
   int outputBits;
 };
 
-constexpr Depth kDepths[] = {{16, 0}, {32, 0}, {24, 24}, {24, -24}, {8, 0},  {4, 0},  {1, 0},  {8, -1},
+constexpr Depth kDepths[] = {{16, 0}, {32, 0}, {24, 24}, {24, -24}, {8, 0},  {4, 0},  {1, 0},   {8, -1},
                              {4, -1}, {1, -1}, {24, 8},  {24, 4},   {24, 2}, {24, 1}, {24, -8}, {24, -2}};
 
 Bytes ask(const FrameRequest& request) {
@@ -54,8 +54,8 @@ void drawScene() {
   device::initScreen({kWidth, kHeight, 16});
   device::Screen& screen = device::screen();
   screen.fillRect(0, 0, kWidth, kHeight, 255, 255, 255);
-  const std::uint8_t bars[][3] = {{255, 0, 0},   {0, 255, 0},     {0, 0, 255},     {255, 255, 0},
-                                  {0, 255, 255}, {255, 0, 255},   {128, 128, 128}, {0, 0, 0}};
+  const std::uint8_t bars[][3] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},     {255, 255, 0},
+                                  {0, 255, 255}, {255, 0, 255}, {128, 128, 128}, {0, 0, 0}};
   for (int i = 0; i < 8; ++i) screen.fillRect(i * 4, 0, 4, 8, bars[i][0], bars[i][1], bars[i][2]);
   for (int x = 0; x < kWidth; ++x) {
     const auto level = static_cast<std::uint8_t>(x * 255 / (kWidth - 1));
@@ -71,12 +71,9 @@ void changeScene() {
 
 std::string updateName(FrameUpdate update) {
   switch (update) {
-    case FrameUpdate::Unchanged:
-      return "unchanged";
-    case FrameUpdate::Whole:
-      return "whole";
-    default:
-      return "difference";
+    case FrameUpdate::Unchanged: return "unchanged";
+    case FrameUpdate::Whole: return "whole";
+    default: return "difference";
   }
 }
 
@@ -109,8 +106,8 @@ class SequenceWriter {
     writeFile(folder_ / (stem + ".rgba"), image.pixels);
     return "{\"stem\": \"" + stem + "\", \"request\": [" + std::to_string(request.nBitCount) + ", " +
            std::to_string(request.nOutputBits) + ", " + std::to_string(request.bCompress) + ", " +
-           std::to_string(request.bDelta) + ", " + std::to_string(request.bNewReference) +
-           "], \"update\": \"" + updateName(update) + "\", \"width\": " + std::to_string(image.width) +
+           std::to_string(request.bDelta) + ", " + std::to_string(request.bNewReference) + "], \"update\": \"" +
+           updateName(update) + "\", \"width\": " + std::to_string(image.width) +
            ", \"height\": " + std::to_string(image.height) + "}";
   }
 
@@ -128,8 +125,8 @@ std::string sequence(const std::filesystem::path& folder, const Depth& depth, bo
   g_pPrevFrame = nullptr;
   g_cbPrevFrame = 0;
   const int c = compress ? 1 : 0;
-  const std::string name = "bits" + std::to_string(depth.bits) + "_out" + std::to_string(depth.outputBits) +
-                           (compress ? "_compressed" : "");
+  const std::string name =
+      "bits" + std::to_string(depth.bits) + "_out" + std::to_string(depth.outputBits) + (compress ? "_compressed" : "");
   SequenceWriter writer(folder, name);
   std::string steps = writer.step({depth.bits, depth.outputBits, c, 1, 1});
   changeScene();
@@ -157,10 +154,10 @@ std::string inputCases() {
               ", \"" + bytes + "\"]";
   }
   std::string axes;
-  for (const auto& [pixel, length] : {std::pair{0, 240}, {239, 240}, {120, 240}, {-5, 320}, {400, 320}, {0, 1},
-                                      {3, 7}, {0, 0}, {32767, 32768}}) {
-    axes += std::string(axes.empty() ? "" : ", ") + "[" + std::to_string(pixel) + ", " + std::to_string(length) +
-            ", " + std::to_string(lumivue::client::absoluteAxis(pixel, length)) + "]";
+  for (const auto& [pixel, length] :
+       {std::pair{0, 240}, {239, 240}, {120, 240}, {-5, 320}, {400, 320}, {0, 1}, {3, 7}, {0, 0}, {32767, 32768}}) {
+    axes += std::string(axes.empty() ? "" : ", ") + "[" + std::to_string(pixel) + ", " + std::to_string(length) + ", " +
+            std::to_string(lumivue::client::absoluteAxis(pixel, length)) + "]";
   }
   return "{\"typing\": [" + typing + "], \"axes\": [" + axes + "]}\n";
 }
