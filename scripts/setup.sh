@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libfreetype-dev fonts-dejavu-core libsdl2-dev libpng-dev
-  libboost-dev nodejs
+  libboost-dev nodejs chromium
 )
 missing=()
 for p in "${packages[@]}"; do
