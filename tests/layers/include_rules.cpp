@@ -46,7 +46,8 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
     t["viewer/protocol"] = {};
     t["viewer/session"] = {"viewer/protocol"};
     t["viewer/window"] = {"viewer/session", "viewer/protocol"};
-    t["viewer/app"] = {"viewer/window", "viewer/session", "viewer/protocol"};
+    t["viewer/web"] = {};
+    t["viewer/app"] = {"viewer/window", "viewer/session", "viewer/protocol", "viewer/web"};
     return t;
   }();
   return table;
@@ -66,6 +67,7 @@ constexpr ThirdParty kThirdParty[] = {
     {"freetype", "platform/gfx/font", ""},
     {"xcb/", "platform/xdisplay", ""},
     {"X11/", "platform/xdisplay", ""},
+    {"boost", "", "viewer/web"},
 };
 
 // The program's entry point is the one file that may reach the layers that
@@ -101,7 +103,8 @@ std::string CheckAngled(const std::string& from, std::string_view name) {
   for (const ThirdParty& library : kThirdParty) {
     if (!name.starts_with(library.prefix)) continue;
     if (from == library.module || from == library.viewerModule) return {};
-    return Text({"<", name, "> belongs to ", library.module, ", not ", from});
+    return Text({"<", name, "> belongs to ", library.module.empty() ? library.viewerModule : library.module, ", not ",
+                 from});
   }
   return {};
 }

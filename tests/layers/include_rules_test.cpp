@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ThirdPartyStaysInItsLayer", "src/platform/ui/window_paint.cpp", "#include <SDL.h>\n",
              "src/platform/ui/window_paint.cpp:1: <SDL.h> belongs to platform/host, not platform/ui"},
         Case{"ThirdPartyInItsLayer", "src/platform/registry/registry_sqlite.cpp", "#include <sqlite3.h>\n", ""},
+        Case{"BoostStaysInTheBridge", "viewer/app/run_web.cpp", "#include <boost/asio.hpp>\n",
+             "viewer/app/run_web.cpp:1: <boost/asio.hpp> belongs to viewer/web, not viewer/app"},
+        Case{"TheBridgeUsesNoOtherViewerLayer", "viewer/web/relay.cpp", "#include \"viewer/protocol/socket.h\"\n",
+             "viewer/web/relay.cpp:1: viewer/web may not use viewer/protocol (\"viewer/protocol/socket.h\")"},
         Case{"UnknownFolder", "src/platform/misc/thing.cpp", "",
              "src/platform/misc/thing.cpp: not in any module of the layer table"}),
     [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });

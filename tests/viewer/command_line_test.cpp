@@ -91,6 +91,33 @@ TEST(CommandLine, ListenAddresses) {
   }
 }
 
+TEST(CommandLine, WebAddresses) {
+  struct Case {
+    std::vector<std::string_view> words;
+    bool listen;
+    const char* device;
+    std::uint16_t devicePort;
+    const char* http;
+    std::uint16_t httpPort;
+  };
+  const Case cases[] = {
+      {{"web", "device.local"}, false, "device.local", 1024, "127.0.0.1", 8080},
+      {{"web", "10.0.0.2:5900", "--http", "9000"}, false, "10.0.0.2", 5900, "127.0.0.1", 9000},
+      {{"web", "--http", "0.0.0.0:80", "h"}, false, "h", 1024, "0.0.0.0", 80},
+      {{"web", "--listen"}, true, "0.0.0.0", 1024, "127.0.0.1", 8080},
+      {{"web", "--listen", "5500"}, true, "0.0.0.0", 5500, "127.0.0.1", 8080},
+      {{"web", "127.0.0.1:5501", "--listen", "--http", "8081"}, true, "127.0.0.1", 5501, "127.0.0.1", 8081},
+  };
+  for (const Case& c : cases) {
+    const auto web = std::get<WebCommand>(parseCommandLine(c.words));
+    EXPECT_EQ(web.listen, c.listen);
+    EXPECT_EQ(web.device.host, c.device);
+    EXPECT_EQ(web.device.port, c.devicePort);
+    EXPECT_EQ(web.http.host, c.http);
+    EXPECT_EQ(web.http.port, c.httpPort);
+  }
+}
+
 TEST(CommandLine, SnapshotKeepsItsOwnOptions) {
   const auto plain = parseAs<SnapshotCommand>({"snapshot", "h"});
   EXPECT_EQ(plain.request.nBitCount, 16);
@@ -209,6 +236,12 @@ TEST(CommandLine, Refused) {
       {"type", "h", "\xC3"},
       {"type", "h", "price: 5\xE2\x82\xAC"},
       {"type", "h", "a", "b"},
+      {"web"},
+      {"web", "h", "extra"},
+      {"web", "h", "--http"},
+      {"web", "h", "--http", "70000"},
+      {"web", "--listen", "1", "2"},
+      {"web", "h", "--bits", "8"},
   };
   for (const auto& words : cases) {
     EXPECT_THROW(parseCommandLine(words), UsageError) << ::testing::PrintToString(words);

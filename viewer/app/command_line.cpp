@@ -131,6 +131,36 @@ ViewCommand parseView(std::string_view name, ArgumentList& arguments) {
   return command;
 }
 
+// --http takes PORT alone (on loopback) or ADDR:PORT; port 0 lets the system
+// choose one, which the bridge prints.
+client::HostPort parseHttpAddress(std::string_view text) {
+  if (text.find(':') != std::string_view::npos) return parseLocalAddress(text);
+  return {"127.0.0.1", static_cast<std::uint16_t>(parseNumber("--http PORT", text, 0, 65535))};
+}
+
+WebCommand parseWeb(ArgumentList& arguments) {
+  WebCommand command;
+  std::chrono::milliseconds unusedTimeout{};
+  const auto words = readArguments(arguments, unusedTimeout, [&](std::string_view option) {
+    if (option == "--listen") {
+      command.listen = true;
+    } else if (option == "--http") {
+      command.http = parseHttpAddress(arguments.valueOf(option));
+    } else {
+      return false;
+    }
+    return true;
+  });
+  if (command.listen) {
+    if (words.size() > 1) throw UsageError("web --listen takes at most one [HOST:]PORT");
+    command.device = words.empty() ? client::HostPort{"0.0.0.0", client::kDefaultPort} : parseListenAddress(words[0]);
+  } else {
+    expectWords("web", words, 1, "HOST[:PORT]");
+    command.device = parseTarget(words[0]);
+  }
+  return command;
+}
+
 TapCommand parseTap(ArgumentList& arguments) {
   TapCommand command;
   const auto words = readArguments(arguments, command.timeout, noOptions);
@@ -199,6 +229,7 @@ Command parseCommandLine(std::span<const std::string_view> arguments) {
   if (name == "tap") return parseTap(rest);
   if (name == "key") return parseKey(rest);
   if (name == "type") return parseType(rest);
+  if (name == "web") return parseWeb(rest);
   if (name.starts_with("--")) throw UsageError("unknown option \"" + std::string(name) + "\"");
   throw UsageError("unknown command \"" + std::string(name) + "\"");
 }

@@ -65,7 +65,17 @@ struct TypeCommand {
   std::chrono::milliseconds timeout = kDefaultReplyTimeout;
 };
 
-using Command = std::variant<HelpCommand, InfoCommand, SnapshotCommand, ViewCommand, TapCommand, KeyCommand, TypeCommand>;
+// web: the page and its WebSocket relay for a browser.
+struct WebCommand {
+  // The device's address, or with `listen` the local address it connects to.
+  client::HostPort device;
+  bool listen = false;
+  // Where the page is served (--http): loopback unless told otherwise.
+  client::HostPort http{"127.0.0.1", 8080};
+};
+
+using Command =
+    std::variant<HelpCommand, InfoCommand, SnapshotCommand, ViewCommand, TapCommand, KeyCommand, TypeCommand, WebCommand>;
 
 // Parses the arguments after the program name. "--help" among any command's
 // options (before "--") asks for help too. Throws UsageError.

@@ -10,6 +10,7 @@
 #include "viewer/app/run_input.h"
 #include "viewer/app/run_snapshot.h"
 #include "viewer/app/run_view.h"
+#include "viewer/app/run_web.h"
 #include "viewer/app/usage.h"
 
 namespace {
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
                    [](const TapCommand& chosen) { runTap(chosen); },
                    [](const KeyCommand& chosen) { runKey(chosen); },
                    [](const TypeCommand& chosen) { runType(chosen); },
+                   [](const WebCommand& chosen) { runWeb(chosen, std::cout); },
                },
                command);
   } catch (const std::exception& error) {

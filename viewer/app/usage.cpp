@@ -10,6 +10,8 @@ void printUsage(std::ostream& out) {
          "       lumivue-viewer tap HOST[:PORT] X Y\n"
          "       lumivue-viewer key HOST[:PORT] VK [--down | --up]\n"
          "       lumivue-viewer type HOST[:PORT] TEXT\n"
+         "       lumivue-viewer web HOST[:PORT] [--http [ADDR:]PORT]\n"
+         "       lumivue-viewer web --listen [[HOST:]PORT] [--http [ADDR:]PORT]\n"
          "       lumivue-viewer help | --help\n"
          "every command that talks to a device also takes --timeout MS (default 10000)\n"
          "\n"
@@ -20,6 +22,7 @@ void printUsage(std::ostream& out) {
          "  tap        tap the stylus on pixel X, Y\n"
          "  key        press and release a key by its virtual-key code (decimal or 0x..)\n"
          "  type       type UTF-8 text: keys of a US keyboard, other characters up to U+07FF pasted\n"
+         "  web        serve a page that shows and works the device in a browser; prints its address\n"
          "  help       print this text\n"
          "\n"
          "  HOST[:PORT]        device host name or IPv4 address (not IPv6); PORT 1 to 65535, default 1024\n"
@@ -35,7 +38,9 @@ void printUsage(std::ostream& out) {
          "  --compress         snapshot: ask for a compressed reply\n"
          "  --out FILE         snapshot: output file, default snapshot.png\n"
          "  --down, --up       key: only press, or only release\n"
-         "  --timeout MS       longest wait for the device to answer\n";
+         "  --timeout MS       longest wait for the device to answer\n"
+         "  --listen           web: wait for the device to connect out, on [HOST:]PORT (default every address, 1024)\n"
+         "  --http [ADDR:]PORT web: where the page is served (default 127.0.0.1:8080)\n";
 }
 
 }  // namespace lumivue::viewer

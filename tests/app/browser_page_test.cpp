@@ -1,0 +1,88 @@
+// The page of `lumivue-viewer web` in headless Chromium against the running
+// program: the canvas shows the device's dialog, a click on "..." opens the
+// clients dialog, and text typed in the browser (keys and characters off the
+// US keyboard, mixed) arrives in the device's field in order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "device_layout.h"
+#include "res/resource_ids.h"
+#include "stored_clients.h"
+#include "support/server_process.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using app_test::CaptionOk;
+using app_test::Centre;
+using app_test::ControlRect;
+using test_support::ProgramResult;
+
+const std::filesystem::path kTools = LUMIVUE_BROWSER_TOOLS;
+
+std::string click(POINT p) { return "click:" + std::to_string(p.x) + "," + std::to_string(p.y); }
+
+class BrowserPageTest : public ::testing::Test {
+ protected:
+  // puppeteer-core drives the browser; it goes into the build folder once.
+  static void SetUpTestSuite() {
+    if (std::filesystem::exists(kTools / "node_modules" / "puppeteer-core")) return;
+    std::filesystem::create_directories(kTools);
+    install_ = test_support::RunProgram(
+        LUMIVUE_NPM,
+        {"install", "--prefix", kTools.string(), "--no-save", "--no-audit", "--no-fund", "puppeteer-core@24"}, 300s);
+  }
+
+  void SetUp() override {
+    if (!std::filesystem::exists(LUMIVUE_CHROMIUM)) GTEST_SKIP() << "no Chromium at " << LUMIVUE_CHROMIUM;
+    if (!std::filesystem::exists(kTools / "node_modules" / "puppeteer-core")) {
+      GTEST_SKIP() << "puppeteer-core could not be installed: " << install_.output;
+    }
+  }
+
+  static inline ProgramResult install_;
+};
+
+TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
+  test_support::ServerProcess server;
+  ASSERT_TRUE(server.listening()) << server.output();
+
+  const std::vector<std::string> steps = {
+      "dialog",
+      click(Centre(ControlRect(IDD_SERVER_DIALOG, IDC_SERVER_EDIT_CLIENTS))),
+      "changed",
+      "dialog",
+      click(Centre(ControlRect(IDD_CLIENTS, IDC_CLIENTS_ADD))),
+      "changed",
+      // The entry dialog opens with the focus in Name.
+      "type:web zo\xC3\xAB 42",
+      "press:Shift+KeyA",
+      "type:\xC3\xA9t\xC3\xA9",
+      click(Centre(ControlRect(IDD_CLIENT, IDC_CLIENT_HOST))),
+      "type:127.0.0.1",
+      "press:Shift+Semicolon",
+      "type:9",
+      click(CaptionOk()),  // the entry dialog
+      "changed",
+      click(CaptionOk()),  // the clients dialog: the list is saved
+      "changed",
+      "dialog",
+  };
+  std::vector<std::string> arguments = {LUMIVUE_DRIVE_PAGE, kTools.string(), test_support::ViewerProgram(),
+                                        std::to_string(server.port()), LUMIVUE_CHROMIUM};
+  arguments.insert(arguments.end(), steps.begin(), steps.end());
+  const ProgramResult driven = test_support::RunProgram(LUMIVUE_NODE, arguments, 240s);
+  ASSERT_EQ(driven.exitCode, 0) << driven.output;
+  EXPECT_EQ(server.stop(), 0);
+
+  const auto stored = app_test::StoredClients(server.home());
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), 1u);
+  EXPECT_EQ(stored->front().name, u"web zo\u00EB 42A\u00E9t\u00E9");
+  EXPECT_EQ(stored->front().host, u"127.0.0.1:9");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// Works the device through the page in headless Chromium, step by step, the
+// way a person would: starts `lumivue-viewer web` for the device, opens the
+// page it prints, and carries out the steps given. Exit code 0 when every
+// step's condition came true within its bound, 1 otherwise (with the reason).
+//
+//   node drive_page.mjs TOOLS VIEWER DEVICE_PORT CHROMIUM STEP...
+//
+// TOOLS is the folder puppeteer-core was installed into. Steps:
+//   dialog          the canvas shows a dialog (dark blue caption, white page)
+//   click:X,Y       a mouse click on device pixel X, Y
+//   changed         the canvas differs from what it showed before the last click
+//   type:TEXT       typed on the keyboard (characters off a US key as text)
+//   press:KEYS      keys pressed together and released, e.g. Shift+Semicolon
+import { spawn } from "node:child_process";
+import { createRequire } from "node:module";
+import { join } from "node:path";
+import { setTimeout as pause } from "node:timers/promises";
+
+const [tools, viewerProgram, devicePort, chromium, ...steps] = process.argv.slice(2);
+const puppeteer = createRequire(join(tools, "package.json"))("puppeteer-core");
+
+const BOUND_MS = 30000;
+// Two clicks closer than this in time and place would be a double tap.
+const CLICK_SPACING_MS = 600;
+
+async function within(what, check) {
+  const end = Date.now() + BOUND_MS;
+  while (Date.now() < end) {
+    if (await check()) return;
+    await pause(50);
+  }
+  throw new Error(`${what}: not within ${BOUND_MS} ms`);
+}
+
+function startBridge() {
+  const bridge = spawn(viewerProgram, ["web", `127.0.0.1:${devicePort}`, "--http", "127.0.0.1:0"],
+                       { stdio: ["ignore", "pipe", "inherit"] });
+  const address = new Promise((resolve, reject) => {
+    let text = "";
+    bridge.stdout.on("data", (chunk) => {
+      text += chunk;
+      const found = /open (http:\S+)/.exec(text);
+      if (found) resolve(found[1]);
+    });
+    bridge.on("exit", (code) => reject(new Error(`the bridge ended (${code}): ${text}`)));
+  });
+  return { bridge, address };
+}
+
+// The canvas as device pixels, RGBA.
+const readCanvas = (page) => page.evaluate(() => {
+  const canvas = document.getElementById("screen");
+  const data = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+  return { width: canvas.width, height: canvas.height, pixels: Array.from(data) };
+});
+
+function showsADialog(picture) {
+  if (picture.width < 240 || picture.height < 46) return false;
+  const at = (x, y) => picture.pixels.slice((y * picture.width + x) * 4, (y * picture.width + x) * 4 + 3);
+  const [red, green, blue] = at(2, 2);
+  const margin = at(236, 45);
+  return blue > 0x60 && red < 0x40 && green < 0x60 && margin.every((value) => value === 0xff);
+}
+
+const samePicture = (a, b) => a.width === b.width && a.pixels.every((value, i) => value === b.pixels[i]);
+
+async function run() {
+  const { bridge, address } = startBridge();
+  const browser = await puppeteer.launch({ executablePath: chromium, headless: true,
+                                           args: ["--no-sandbox", "--window-size=800,800"] });
+  try {
+    const page = await browser.newPage();
+    await page.goto(await address);
+    let before = null;
+    let lastClick = 0;
+    for (const step of steps) {
+      const [kind, argument = ""] = step.split(/:(.*)/s);
+      if (kind === "dialog") {
+        await within(step, async () => showsADialog(await readCanvas(page)));
+      } else if (kind === "click") {
+        const [x, y] = argument.split(",").map(Number);
+        await pause(Math.max(0, lastClick + CLICK_SPACING_MS - Date.now()));
+        before = await readCanvas(page);
+        const box = await (await page.$("#screen")).boundingBox();
+        await page.mouse.click(box.x + ((x + 0.5) * box.width) / before.width,
+                               box.y + ((y + 0.5) * box.height) / before.height);
+        lastClick = Date.now();
+      } else if (kind === "changed") {
+        await within(step, async () => !samePicture(before, await readCanvas(page)));
+      } else if (kind === "type") {
+        await page.keyboard.type(argument);
+      } else if (kind === "press") {
+        const keys = argument.split("+");
+        for (const key of keys) await page.keyboard.down(key);
+        for (const key of keys.reverse()) await page.keyboard.up(key);
+      } else {
+        throw new Error(`unknown step ${step}`);
+      }
+      console.log(`done: ${step}`);
+    }
+    const status = await page.$eval("#status", (element) => element.textContent);
+    console.log(`status: ${status}`);
+  } finally {
+    await browser.close();
+    bridge.kill();
+  }
+}
+
+run().then(() => process.exit(0), (error) => {
+  console.error(`drive_page: ${error.message}`);
+  process.exit(1);
+});

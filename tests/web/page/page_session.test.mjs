@@ -1,0 +1,122 @@
+// The page's conversation with the device: requests in the desktop viewer's
+// order, replies arriving in any pieces, input as stylus and keys.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+
+import { DeviceClient, DeviceError } from "../../../viewer/web/page/device_client.js";
+import { FrameFeed } from "../../../viewer/web/page/frame_feed.js";
+import { Keyboard } from "../../../viewer/web/page/keyboard.js";
+import { Stylus } from "../../../viewer/web/page/stylus.js";
+import { payloadOf, readBytes, sequences } from "./device_frames.mjs";
+
+// Plays the bridge: each message the page sends is checked against the next
+// expected request and answered with its reply, cut into uneven pieces.
+class ScriptedSocket extends EventTarget {
+  constructor(exchanges) {
+    super();
+    this.exchanges = exchanges;
+    this.sent = [];
+  }
+
+  send(bytes) {
+    this.sent.push(Uint8Array.from(bytes));
+    const exchange = this.exchanges.shift();
+    if (!exchange) return;
+    assert.deepEqual(Uint8Array.from(bytes), exchange.request);
+    queueMicrotask(() => {
+      for (let at = 0, size = 1; at < exchange.reply.length; at += size, size = size * 3 + 1) {
+        const piece = exchange.reply.slice(at, at + size);
+        this.dispatchEvent(Object.assign(new Event("message"), { data: piece.buffer }));
+      }
+    });
+  }
+
+  close(code = 1000, reason = "") {
+    this.dispatchEvent(Object.assign(new Event("close"), { code, reason }));
+  }
+}
+
+test("the feed asks as the desktop viewer does and shows what the device shows", async () => {
+  for (const sequence of sequences.filter((s) => s.name.endsWith("_compressed"))) {
+    const steps = sequence.steps.slice(0, 3);
+    const socket = new ScriptedSocket(steps.map((step) => ({
+      request: readBytes(`${step.stem}.request`), reply: readBytes(`${step.stem}.reply`) })));
+    const [bitCount, outputBits] = steps[0].request;
+    const feed = new FrameFeed(new DeviceClient(socket), { bitCount, outputBits });
+    for (const step of steps) {
+      const result = await feed.step();
+      assert.equal(result.wireBytes, readBytes(`${step.stem}.reply`).length);
+      if (step.update === "unchanged") {
+        assert.equal(result.picture, null, step.stem);
+      } else {
+        assert.ok(Buffer.from(result.picture.rgba).equals(Buffer.from(readBytes(`${step.stem}.rgba`))), step.stem);
+      }
+    }
+    assert.equal(socket.exchanges.length, 0);
+
+    // A new depth starts over from a new reference.
+    feed.setDepth({ bitCount: 8, outputBits: -1 });
+    const pending = feed.step();
+    socket.close(1000, "the device closed the connection");
+    await assert.rejects(pending, { name: "DeviceError", message: "the device closed the connection" });
+    const last = new DataView(socket.sent.at(-1).buffer);
+    assert.deepEqual([1, 5, 9, 13, 17, 21].map((at) => (at === 1 ? last.getUint32(at, true) : last.getInt32(at, true))),
+                     [20, 8, -1, 1, 1, 1]);
+  }
+});
+
+test("replies the protocol does not allow end the conversation", async () => {
+  const le32 = (value) => new Uint8Array(Uint32Array.of(value).buffer);
+  const cases = [
+    ["a frame longer than the limit", (c) => c.requestFrame({ bitCount: 16, outputBits: 0, compress: 0, delta: 0,
+                                                              newReference: 1 }), le32(0x10000001), /exceeds/],
+    ["a wrong acknowledgement", (c) => c.sendInput({ message: 0x100, wParam: 0x41 }), le32(2), /acknowledgement 2/],
+    ["a screen record of 13 bytes", (c) => c.screenInfo(), le32(13), /reply length 13/],
+  ];
+  for (const [what, ask, reply, message] of cases) {
+    const socket = new ScriptedSocket([]);
+    const client = new DeviceClient(socket);
+    const pending = ask(client);
+    socket.dispatchEvent(Object.assign(new Event("message"), { data: reply.slice().buffer }));
+    await assert.rejects(pending, (error) => error instanceof DeviceError && message.test(error.message), what);
+    await assert.rejects(client.screenInfo(), DeviceError, `${what}: the conversation is over`);
+  }
+});
+
+test("pointer presses, drags and double taps are the stylus", () => {
+  const screen = { width: 240, height: 320 };
+  const stylus = new Stylus();
+  const messages = (events) => events.map((event) => event.message);
+  assert.deepEqual(messages(stylus.move(1, 1, screen)), []);
+  assert.deepEqual(stylus.press(0, 0, 1000, screen), [{ message: 0x201, wParam: 0, x: 136, y: 102 }]);
+  assert.deepEqual(messages(stylus.move(5, 5, screen)), [0x200]);
+  assert.deepEqual(messages(stylus.release(5, 5, screen)), [0x202]);
+  assert.deepEqual(messages(stylus.press(6, 5, 1200, screen)), [0x203]);
+  assert.deepEqual(messages(stylus.move(7, 7, screen)), []);
+  assert.deepEqual(messages(stylus.release(7, 7, screen)), []);
+  assert.deepEqual(messages(stylus.press(7, 7, 1300, screen)), [0x201], "a third press starts over");
+  assert.deepEqual(messages(stylus.release(7, 7, screen)), [0x202]);
+  assert.deepEqual(messages(stylus.press(100, 7, 1400, screen)), [0x201], "too far for a double tap");
+  assert.deepEqual(stylus.letGo(), [{ message: 0x202, wParam: 0, x: 27443, y: 1536 }]);
+  assert.deepEqual(stylus.letGo(), []);
+  stylus.release(0, 0, screen);
+  assert.deepEqual(messages(stylus.press(100, 7, 2000, screen)), [0x201], "too late for a double tap");
+});
+
+test("keys go as virtual keys, other text as characters", () => {
+  const keyboard = new Keyboard();
+  assert.deepEqual(keyboard.keyDown("Shift", "ShiftLeft", false), [{ message: 0x100, wParam: 0x10 }]);
+  assert.deepEqual(keyboard.keyDown("!", "Digit1", false), [{ message: 0x100, wParam: 0x31 }]);
+  assert.deepEqual(keyboard.keyUp("Shift", "ShiftLeft"), [{ message: 0x101, wParam: 0x10 }]);
+  assert.deepEqual(keyboard.keyUp("1", "Digit1"), [{ message: 0x101, wParam: 0x31 }]);
+  assert.deepEqual(keyboard.keyUp("1", "Digit1"), [], "released once");
+  assert.equal(keyboard.keyDown("é", "Digit2", false), null);
+  assert.equal(keyboard.keyDown("q", "KeyQ", true), null, "AltGr types another character");
+  assert.equal(keyboard.keyDown("7", "Numpad7", false), null);
+  assert.deepEqual(keyboard.text("é7€"), { events: [{ message: 0x286, wParam: 0xc3a9 }, { message: 0x286, wParam: 0x3700 }],
+                                          unsendable: "€" });
+  keyboard.keyDown("a", "KeyA", false);
+  keyboard.keyDown("Control", "ControlLeft", false);
+  assert.deepEqual(keyboard.releaseAll().map((event) => [event.message, event.wParam]), [[0x101, 0x41], [0x101, 0x11]]);
+  assert.deepEqual(keyboard.releaseAll(), []);
+});

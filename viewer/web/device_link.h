@@ -1,0 +1,40 @@
+// How the bridge gets a TCP connection to the device for each WebSocket: it
+// connects to the device, or takes the next connection the device makes out
+// to it.
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lumivue::web {
+
+class DeviceLink {
+ public:
+  using Socket = boost::asio::ip::tcp::socket;
+  using Handler = std::function<void(const boost::system::error_code&, Socket)>;
+
+  // Connects to host:port for each request; the host may be a name.
+  DeviceLink(boost::asio::io_context& io, std::string host, std::uint16_t port);
+  // Listens on `endpoint`; each request takes the device's next connection.
+  // Throws boost::system::system_error when the address cannot be bound.
+  DeviceLink(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint);
+
+  // Calls `done` on the I/O thread with a connected socket or the error.
+  void open(Handler done);
+
+  // The listening port; 0 when the bridge connects out.
+  std::uint16_t listeningPort() const;
+
+ private:
+  boost::asio::io_context& io_;
+  std::string host_;
+  std::uint16_t port_ = 0;
+  std::optional<boost::asio::ip::tcp::acceptor> acceptor_;
+};
+
+}  // namespace lumivue::web

@@ -1,0 +1,103 @@
+#include "viewer/web/relay.h"
+
+#include <boost/asio/write.hpp>
+#include <boost/beast/websocket/error.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+#include <utility>
+
+namespace lumivue::web {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using ErrorCode = boost::system::error_code;
+
+namespace {
+
+// The page sends requests of a few dozen bytes; anything near this is not the page.
+constexpr std::size_t kLargestBrowserMessage = 64 * 1024;
+
+}  // namespace
+
+Relay::Relay(tcp::socket browser, std::shared_ptr<DeviceLink> device)
+    : browser_(std::move(browser)), link_(std::move(device)), device_(browser_.get_executor()) {}
+
+void Relay::start(beast::http::request<beast::http::string_body> upgrade) {
+  browser_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+  browser_.read_message_max(kLargestBrowserMessage);
+  browser_.binary(true);
+  browser_.async_accept(upgrade, [self = shared_from_this()](const ErrorCode& error) { self->onAccepted(error); });
+}
+
+void Relay::onAccepted(const ErrorCode& error) {
+  if (error) return;
+  link_->open([self = shared_from_this()](const ErrorCode& openError, tcp::socket device) {
+    self->onDevice(openError, std::move(device));
+  });
+}
+
+void Relay::onDevice(const ErrorCode& error, tcp::socket device) {
+  if (error) return closeBrowser(websocket::close_code::try_again_later, "cannot reach the device: " + error.message());
+  device_ = std::move(device);
+  ErrorCode ignored;
+  device_.set_option(tcp::no_delay(true), ignored);
+  readBrowser();
+  readDevice();
+}
+
+void Relay::readBrowser() {
+  browser_.async_read(fromBrowser_, [self = shared_from_this()](const ErrorCode& error, std::size_t) {
+    self->onBrowserMessage(error);
+  });
+}
+
+void Relay::onBrowserMessage(const ErrorCode& error) {
+  if (error) {
+    // The browser closed or the WebSocket broke: the device's connection goes too.
+    closing_ = true;
+    return closeDevice();
+  }
+  asio::async_write(device_, fromBrowser_.data(),
+                    [self = shared_from_this()](const ErrorCode& writeError, std::size_t) {
+                      if (writeError)
+                        return self->closeBrowser(websocket::close_code::going_away, "the device connection broke");
+                      self->fromBrowser_.clear();
+                      self->readBrowser();
+                    });
+}
+
+void Relay::readDevice() {
+  device_.async_read_some(
+      asio::buffer(fromDevice_),
+      [self = shared_from_this()](const ErrorCode& error, std::size_t length) { self->onDeviceBytes(error, length); });
+}
+
+void Relay::onDeviceBytes(const ErrorCode& error, std::size_t length) {
+  if (error == asio::error::eof) return closeBrowser(websocket::close_code::normal, "the device closed the connection");
+  if (error) return closeBrowser(websocket::close_code::going_away, "the device connection broke: " + error.message());
+  browser_.async_write(asio::buffer(fromDevice_.data(), length),
+                       [self = shared_from_this()](const ErrorCode& writeError, std::size_t) {
+                         if (writeError) {
+                           self->closing_ = true;
+                           return self->closeDevice();
+                         }
+                         self->readDevice();
+                       });
+}
+
+void Relay::closeBrowser(websocket::close_code code, const std::string& reason) {
+  if (closing_) return;
+  closing_ = true;
+  // A close frame carries at most 123 bytes of reason.
+  browser_.async_close(websocket::close_reason(code, reason.substr(0, 120)),
+                       [self = shared_from_this()](const ErrorCode&) { self->closeDevice(); });
+}
+
+void Relay::closeDevice() {
+  ErrorCode ignored;
+  device_.shutdown(tcp::socket::shutdown_both, ignored);
+  device_.close(ignored);
+}
+
+}  // namespace lumivue::web

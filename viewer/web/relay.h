@@ -1,0 +1,47 @@
+// One WebSocket of the page and its own TCP connection to the device: binary
+// messages from the browser go to the device as bytes, bytes from the device
+// go to the browser as binary messages. When the device closes, the WebSocket
+// is closed with a reason the page can show; when the browser closes, so is
+// the device's connection.
+#pragma once
+
+#include <array>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/websocket/stream.hpp>
+#include <memory>
+#include <string>
+
+#include "viewer/web/device_link.h"
+
+namespace lumivue::web {
+
+class Relay : public std::enable_shared_from_this<Relay> {
+ public:
+  Relay(boost::asio::ip::tcp::socket browser, std::shared_ptr<DeviceLink> device);
+
+  // Accepts the WebSocket the upgrade request asks for, then reaches the device.
+  void start(boost::beast::http::request<boost::beast::http::string_body> upgrade);
+
+ private:
+  void onAccepted(const boost::system::error_code& error);
+  void onDevice(const boost::system::error_code& error, boost::asio::ip::tcp::socket device);
+  void readBrowser();
+  void onBrowserMessage(const boost::system::error_code& error);
+  void readDevice();
+  void onDeviceBytes(const boost::system::error_code& error, std::size_t length);
+  void closeBrowser(boost::beast::websocket::close_code code, const std::string& reason);
+  void closeDevice();
+
+  boost::beast::websocket::stream<boost::beast::tcp_stream> browser_;
+  std::shared_ptr<DeviceLink> link_;
+  boost::asio::ip::tcp::socket device_;
+  boost::beast::flat_buffer fromBrowser_;
+  std::array<char, 64 * 1024> fromDevice_{};
+  bool closing_ = false;
+};
+
+}  // namespace lumivue::web

@@ -1,0 +1,90 @@
+#include "viewer/web/web_bridge.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/system/system_error.hpp>
+#include <utility>
+
+#include "viewer/web/access_check.h"
+#include "viewer/web/bridge_error.h"
+#include "viewer/web/device_link.h"
+#include "viewer/web/http_session.h"
+
+namespace lumivue::web {
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+tcp::endpoint endpointOf(const Endpoint& where, const char* what) {
+  boost::system::error_code error;
+  const asio::ip::address address = asio::ip::make_address(where.host, error);
+  if (error) throw BridgeError(std::string(what) + ": \"" + where.host + "\" is not an IP address");
+  return {address, where.port};
+}
+
+}  // namespace
+
+struct WebBridge::State {
+  asio::io_context io{1};
+  tcp::acceptor http{io};
+  std::shared_ptr<DeviceLink> device;
+  std::string token;
+  std::string httpHost;
+
+  void accept() {
+    http.async_accept(io, [this](const boost::system::error_code& error, tcp::socket socket) {
+      if (error == asio::error::operation_aborted) return;
+      if (!error) std::make_shared<HttpSession>(std::move(socket), token, device)->start();
+      accept();
+    });
+  }
+};
+
+WebBridge::WebBridge(const BridgeOptions& options) : state_(std::make_unique<State>()) {
+  State& state = *state_;
+  state.token = options.token.empty() ? makeAccessToken() : options.token;
+  state.httpHost = options.http.host;
+  const tcp::endpoint httpEndpoint = endpointOf(options.http, "page address");
+  try {
+    state.http.open(httpEndpoint.protocol());
+    state.http.set_option(tcp::acceptor::reuse_address(true));
+    state.http.bind(httpEndpoint);
+    state.http.listen();
+  } catch (const boost::system::system_error& error) {
+    throw BridgeError("cannot serve the page on " + options.http.host + ":" + std::to_string(options.http.port) + ": " +
+                      error.code().message());
+  }
+  if (options.deviceConnectsOut) {
+    const tcp::endpoint deviceEndpoint = endpointOf(options.device, "device address");
+    try {
+      state.device = std::make_shared<DeviceLink>(state.io, deviceEndpoint);
+    } catch (const boost::system::system_error& error) {
+      throw BridgeError("cannot listen for the device on " + options.device.host + ":" +
+                        std::to_string(options.device.port) + ": " + error.code().message());
+    }
+  } else {
+    state.device = std::make_shared<DeviceLink>(state.io, options.device.host, options.device.port);
+  }
+  state.accept();
+}
+
+WebBridge::~WebBridge() = default;
+
+std::uint16_t WebBridge::httpPort() const { return state_->http.local_endpoint().port(); }
+
+std::uint16_t WebBridge::devicePort() const { return state_->device->listeningPort(); }
+
+const std::string& WebBridge::token() const { return state_->token; }
+
+std::string WebBridge::pageAddress() const {
+  return "http://" + state_->httpHost + ":" + std::to_string(httpPort()) + "/?token=" + state_->token;
+}
+
+void WebBridge::run() { state_->io.run(); }
+
+void WebBridge::stop() { state_->io.stop(); }
+
+}  // namespace lumivue::web
