@@ -21,9 +21,11 @@ enum class FrameKind { plain, captioned, shell };
 
 FrameKind frameKindOf(UINT style, UINT exStyle);
 
+// At 96 dpi; the bars are these heights scaled to the device's DPI.
 inline constexpr int kShellBarHeight = 26;  // the top bar and the menu bar
 inline constexpr int kCaptionBarHeight = 18;
 
+// The height of the bar at the top; 0 for a plain dialog.
 int captionHeight(FrameKind kind);
 // Where the template's (0, 0) lies in the dialog's client area.
 POINT contentOrigin(FrameKind kind);

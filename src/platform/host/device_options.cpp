@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/core/dpi.h"
 #include "platform/net/host_address.h"
 
 namespace device {
@@ -31,6 +32,13 @@ bool parseSeconds(const std::string& text, std::chrono::seconds& seconds) {
   return true;
 }
 
+bool parseDpi(const std::string& text, int& dpi) {
+  unsigned value = 0;
+  if (!parseNumber(text, kMinDpi, kMaxDpi, value)) return false;
+  dpi = static_cast<int>(value);
+  return true;
+}
+
 // Only the strict dotted form: the listen address is the user's own choice of
 // a local address, not a host name.
 bool parseListenAddress(const std::string& text, std::uint32_t& address) {
@@ -53,6 +61,8 @@ std::string defaultHomeDirectory() {
 std::string deviceOptionsUsage() {
   return "options:\n"
          "  --screen WxHxBPP     screen geometry and depth (default 240x320x16; BPP 8, 16, 24 or 32)\n"
+         "  --dpi N              the screen's dots per inch, 48 to 768 (default 96 up to 240 pixels on the\n"
+         "                       narrower side, beyond that in proportion: 192 for 480x640)\n"
          "  --port N             port the device listens on (default 1024)\n"
          "  --listen ADDR        local address the device listens on (default: every address;\n"
          "                       127.0.0.1 with --loopback-only)\n"
@@ -70,6 +80,7 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
   DeviceOptions options;
   options.config.homeDirectory = defaultHomeDirectory();
   bool listenChosen = false;
+  bool dpiChosen = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];
     auto value = [&](std::string& out) {
@@ -89,6 +100,14 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
       options.screen = *mode;
+    } else if (name == "--dpi") {
+      if (!value(text)) return std::nullopt;
+      if (!parseDpi(text, options.config.dpi)) {
+        error = "bad --dpi value '" + text + "' (dots per inch, " + std::to_string(kMinDpi) + " to " +
+                std::to_string(kMaxDpi) + ")";
+        return std::nullopt;
+      }
+      dpiChosen = true;
     } else if (name == "--port") {
       if (!value(text)) return std::nullopt;
       if (!parsePort(text, options.config.listenPort)) {
@@ -125,6 +144,7 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
       return std::nullopt;
     }
   }
+  if (!dpiChosen) options.config.dpi = defaultDpi(options.screen.width, options.screen.height);
   if (options.config.outboundLoopbackOnly) {
     if (!listenChosen) {
       options.config.listenAddress = htonl(INADDR_LOOPBACK);
