@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/dpi.h"
+#include "platform/host/display_window_scale.h"
 #include "platform/net/host_address.h"
 
 namespace device {
@@ -29,6 +30,13 @@ bool parseSeconds(const std::string& text, std::chrono::seconds& seconds) {
   unsigned value = 0;
   if (!parseNumber(text, 1, 86400, value)) return false;
   seconds = std::chrono::seconds(value);
+  return true;
+}
+
+bool parseScale(const std::string& text, std::optional<int>& scale) {
+  unsigned value = 0;
+  if (!parseNumber(text, kMinWindowScale, kMaxWindowScale, value)) return false;
+  scale = static_cast<int>(value);
   return true;
 }
 
@@ -69,6 +77,7 @@ std::string deviceOptionsUsage() {
          "  --home DIR           the device's state folder (default under the XDG data home)\n"
          "  --wallpaper FILE     a PNG shown as the desktop\n"
          "  --window             show the device's screen in a window\n"
+         "  --scale N            window pixels per device pixel, 1 to 8 (default: the largest that fits the desktop)\n"
          "  --loopback-only      listen on 127.0.0.1 only, and connect out only to loopback addresses\n"
          "  --send-timeout S     end a connection whose viewer takes no reply bytes for S seconds (default 20)\n"
          "  --request-timeout S  end a connection whose request is not whole S seconds after it began (default 30)\n"
@@ -135,6 +144,13 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
       if (!value(options.config.homeDirectory)) return std::nullopt;
     } else if (name == "--wallpaper") {
       if (!value(options.wallpaperPath)) return std::nullopt;
+    } else if (name == "--scale") {
+      if (!value(text)) return std::nullopt;
+      if (!parseScale(text, options.windowScale)) {
+        error = "bad --scale value '" + text + "' (window pixels per device pixel, " +
+                std::to_string(kMinWindowScale) + " to " + std::to_string(kMaxWindowScale) + ")";
+        return std::nullopt;
+      }
     } else if (name == "--window") {
       options.window = true;
     } else if (name == "--loopback-only") {

@@ -16,6 +16,8 @@ struct DeviceOptions {
   DeviceConfig config;
   std::string wallpaperPath;  // empty: the built-in desktop
   bool window = false;        // show the screen in a desktop window
+  // Window pixels per device pixel; unset: as large as fits the desktop.
+  std::optional<int> windowScale;
 };
 
 // Parses the arguments after the program name. On failure returns nothing

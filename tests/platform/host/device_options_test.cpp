@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 
 #include "platform/host/device_options.h"
 
@@ -101,6 +102,34 @@ TEST(DeviceOptionsTest, BadDpiValuesAreRefusedNamingTheOption) {
     std::string error;
     EXPECT_FALSE(device::parseDeviceOptions(arguments, error)) << ::testing::PrintToString(arguments);
     EXPECT_NE(error.find("--dpi"), std::string::npos) << error;
+  }
+}
+
+TEST(DeviceOptionsTest, WindowScaleIsChosenOrLeftToTheDesktop) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<int> scale;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt},
+      {{"--window"}, std::nullopt},
+      {{"--window", "--scale", "1"}, 1},
+      {{"--scale", "3", "--window"}, 3},
+      {{"--scale", "8"}, 8},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto options = device::parseDeviceOptions(c.arguments, error);
+    ASSERT_TRUE(options) << ::testing::PrintToString(c.arguments) << ": " << error;
+    EXPECT_EQ(options->windowScale, c.scale) << ::testing::PrintToString(c.arguments);
+  }
+  const std::vector<std::vector<std::string>> bad = {
+      {"--scale"}, {"--scale", "0"}, {"--scale", "9"}, {"--scale", "-2"}, {"--scale", "1.5"}, {"--scale", "2x"},
+  };
+  for (const auto& arguments : bad) {
+    std::string error;
+    EXPECT_FALSE(device::parseDeviceOptions(arguments, error)) << ::testing::PrintToString(arguments);
+    EXPECT_NE(error.find("--scale"), std::string::npos) << error;
   }
 }
 
