@@ -1,13 +1,14 @@
 // The main dialog at the DPI of its screen: on a 480x640 screen at 192 dpi it
-// covers the screen as it covers a 240x320 one at 96 dpi, every control and
-// the shell's bars at the same fractions of the screen, to a pixel or two of
-// rounding.
+// covers the screen as it covers a 240x320 one at 96 dpi, every control, the
+// shell's bars and the soft keyboard at the same fractions of the screen, to
+// a pixel or two of rounding.
 #include <cstdlib>
 #include <vector>
 
 #include "main_dialog_driver.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/dialog_frame.h"
+#include "platform/dialogs/soft_input_panel.h"
 #include "platform/gfx/screen.h"
 #include "platform/ui/window_position.h"
 #include "platform/ui/window_tree.h"
@@ -21,7 +22,9 @@ using app_test::MainDialogTest;
 struct Layout {
   int screenWidth = 0;
   int screenHeight = 0;
-  std::vector<RECT> areas;  // the top bar, its ok, the menu bar, then the controls in template order
+  // The dialog, its top bar and ok, the menu bar and its keyboard button, the
+  // controls in template order, and the soft keyboard.
+  std::vector<RECT> areas;
 };
 
 class MainDialogDpiTest : public MainDialogTest {
@@ -38,7 +41,17 @@ class MainDialogDpiTest : public MainDialogTest {
       layout.areas.push_back({0, 0, client.right, dlg::dialogContentOrigin(dialog).y});
       layout.areas.push_back(dlg::okButtonRect(dlg::FrameKind::shell, client.right));
       layout.areas.push_back(dlg::menuBarRect(dlg::FrameKind::shell, client.right, client.bottom));
+      const RECT keyboard = dlg::keyboardButtonRect(dlg::FrameKind::shell, client.right, client.bottom);
+      layout.areas.push_back(keyboard);
       for (HWND control : device::childrenOf(dialog)) layout.areas.push_back(device::windowRect(control));
+      // The soft keyboard, raised with the menu bar's button.
+      d.Tap({(keyboard.left + keyboard.right) / 2, (keyboard.top + keyboard.bottom) / 2});
+      if (d.WaitUntil("the soft keyboard is up", [dialog] {
+            const HWND panel = dlg::softInputPanel(dialog);
+            return panel != nullptr && device::isWindowVisible(panel);
+          })) {
+        layout.areas.push_back(device::windowRect(dlg::softInputPanel(dialog)));
+      }
     });
     return layout;
   }
@@ -52,7 +65,7 @@ TEST_F(MainDialogDpiTest, AtTwiceTheDpiTwiceTheScreenIsCoveredTheSameWay) {
   ASSERT_EQ(qvga.screenWidth, 240);
   ASSERT_EQ(vga.screenWidth, 480);
   ASSERT_EQ(vga.areas.size(), qvga.areas.size());
-  ASSERT_GT(qvga.areas.size(), 4u);
+  ASSERT_GT(qvga.areas.size(), 6u);
   constexpr int kRounding = 2;
   for (std::size_t i = 0; i < qvga.areas.size(); ++i) {
     const RECT& small = qvga.areas[i];

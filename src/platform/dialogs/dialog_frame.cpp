@@ -37,6 +37,15 @@ RECT menuBarRect(FrameKind kind, int width, int height) {
   return {0, height - atDeviceDpi(kShellBarHeight), width, height};
 }
 
+RECT keyboardButtonRect(FrameKind kind, int width, int height) {
+  if (kind != FrameKind::shell) return {};
+  constexpr int kWidth = 32, kMargin = 3;  // at 96 dpi
+  const int buttonWidth = atDeviceDpi(kWidth), margin = atDeviceDpi(kMargin);
+  const RECT menu = menuBarRect(kind, width, height);
+  const int left = (width - buttonWidth) / 2;
+  return {left, menu.top + margin, left + buttonWidth, menu.bottom - margin};
+}
+
 RECT dialogWindowRect(const DialogTemplate& dialog, DialogBaseUnits base, int screenWidth, int screenHeight) {
   const FrameKind kind = frameKindOf(dialog.style, dialog.exStyle);
   if (kind == FrameKind::shell) return {0, 0, screenWidth, screenHeight};

@@ -21,6 +21,26 @@ void paintCaption(gdi::Canvas& canvas, const RECT& bar, int right, std::u16strin
                   gdi::Font::systemBold());
 }
 
+// A piece of the keyboard button's picture, given in pixels of its 32 x 20 at
+// 96 dpi.
+RECT keyboardPiece(const RECT& button, int left, int top, int right, int bottom) {
+  return {button.left + atDeviceDpi(left), button.top + atDeviceDpi(top), button.left + atDeviceDpi(right),
+          button.top + atDeviceDpi(bottom)};
+}
+
+// A small keyboard: two rows of keys and a space bar.
+void paintKeyboardButton(gdi::Canvas& canvas, const RECT& button) {
+  const RECT body = keyboardPiece(button, 5, 4, 26, 16);
+  canvas.fillRect(body, kBackground);
+  canvas.frameRect(body, kBorder, atDeviceDpi(1));
+  for (const int top : {6, 9}) {
+    for (int left = 7; left < 24; left += 3) {
+      canvas.fillRect(keyboardPiece(button, left, top, left + 2, top + 2), kBorder);
+    }
+  }
+  canvas.fillRect(keyboardPiece(button, 10, 12, 20, 14), kBorder);
+}
+
 }  // namespace
 
 void paintDialogFrame(gdi::Canvas& canvas, FrameKind kind, int width, int height, std::u16string_view caption) {
@@ -40,6 +60,7 @@ void paintDialogFrame(gdi::Canvas& canvas, FrameKind kind, int width, int height
   const RECT menu = menuBarRect(kind, width, height);
   canvas.fillRect(menu, kMenuBar);
   canvas.fillRect({menu.left, menu.top, menu.right, menu.top + atDeviceDpi(1)}, kMenuBarEdge);
+  paintKeyboardButton(canvas, keyboardButtonRect(kind, width, height));
 }
 
 }  // namespace device::dialogs
