@@ -266,7 +266,7 @@ int main(int argc, char** argv) {
   std::thread signalWatcher = WatchSignals(mainThreadWindow);
 
   if (options->window) {
-    display = device::DisplayWindow::open();
+    display = device::DisplayWindow::open(options->windowScale);
     if (!display) {
       std::cerr << "lumivue-server: cannot open the device window\n";
       pthread_kill(signalWatcher.native_handle(), SIGTERM);

@@ -30,8 +30,6 @@ namespace {
 namespace in = device::input;
 using namespace std::chrono_literals;
 
-constexpr int kWidth = 240;
-constexpr int kHeight = 320;
 constexpr std::uint8_t kShift = 0x10;
 
 std::int32_t Absolute(int pixel, int size) { return (pixel * 65536 + size / 2) / size; }
@@ -46,8 +44,8 @@ void KeyStroke(std::uint8_t vk, bool shifted) {
 }  // namespace
 
 void Driver::Tap(POINT p) const {
-  const std::int32_t x = Absolute(p.x, kWidth);
-  const std::int32_t y = Absolute(p.y, kHeight);
+  const std::int32_t x = Absolute(p.x, device::systemMetric(device::SM_CXSCREEN));
+  const std::int32_t y = Absolute(p.y, device::systemMetric(device::SM_CYSCREEN));
   in::mouseEvent(in::MOUSEEVENTF_ABSOLUTE | in::MOUSEEVENTF_MOVE | in::MOUSEEVENTF_LEFTDOWN, x, y, 0, 0);
   in::mouseEvent(in::MOUSEEVENTF_ABSOLUTE | in::MOUSEEVENTF_LEFTUP, x, y, 0, 0);
 }
@@ -99,13 +97,25 @@ bool Driver::WaitUntil(const std::string& what, const std::function<bool()>& con
 
 void MainDialogTest::SetUp() {
   m_port = test_support::FreeLoopbackPort();
+  StartDevice({240, 320, 16}, device::kBaseDpi);
+}
+
+void MainDialogTest::TearDown() { StopDevice(); }
+
+void MainDialogTest::RestartDevice(const device::ScreenMode& screen, int dpi) {
+  StopDevice();
+  StartDevice(screen, dpi);
+}
+
+void MainDialogTest::StartDevice(const device::ScreenMode& screen, int dpi) {
   device::DeviceConfig config;
   config.listenPort = m_port;
   config.outboundLoopbackOnly = true;
   config.homeDirectory = m_home.path();
+  config.dpi = dpi;
   device::setConfig(config);
   device::registry::openRegistry(m_home.path() + "/registry.sqlite3");
-  device::initScreen({kWidth, kHeight, 16});
+  device::initScreen(screen);
   device::paintDesktop();
   device::installResources(&ProgramResources());
   device::installDialogResources(ProgramDialogs());
@@ -116,10 +126,11 @@ void MainDialogTest::SetUp() {
   g_hWndMain = nullptr;
 }
 
-void MainDialogTest::TearDown() {
+void MainDialogTest::StopDevice() {
   device::dialogs::setApplicationMainWindow(nullptr);
   device::stopWindowSystem();
   device::registry::closeRegistry();
+  device::setConfig({});
   g_hWndMain = nullptr;
 }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "support/server_process.h"
+#include "platform/gfx/screen_mode.h"
 #include "platform/ui/window_types.h"
 
 namespace app_test {
@@ -42,8 +43,12 @@ class Driver {
 
 class MainDialogTest : public ::testing::Test {
  protected:
+  // The device on a 240x320 screen at 96 dpi.
   void SetUp() override;
   void TearDown() override;
+
+  // Switches the device off and on again with another screen and DPI.
+  void RestartDevice(const device::ScreenMode& screen, int dpi);
 
   // Runs the main dialog on this thread while `script` works it from another;
   // the dialog is closed with its caption's ok when the script is done.
@@ -53,6 +58,9 @@ class MainDialogTest : public ::testing::Test {
   std::uint16_t m_port = 0;  // the device's listen port
 
  private:
+  void StartDevice(const device::ScreenMode& screen, int dpi);
+  void StopDevice();
+
   test_support::TemporaryFolder m_home;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/controls/item_rows.h"
 #include "platform/controls/message_text.h"
 #include "platform/controls/notify_parent.h"
+#include "platform/core/dpi.h"
 #include "platform/gfx/font/font.h"
 #include "platform/gfx/screen.h"
 #include "platform/ui/message_queue.h"
@@ -22,10 +23,10 @@
 namespace device::controls {
 namespace {
 
-constexpr int kButtonWidth = 15;
+constexpr int kButtonWidth = 15;  // at 96 dpi, as is the field's room around the text
 constexpr int kFieldId = 1001;
 
-int fieldHeight() { return gdi::Font::system().height() + 6; }
+int fieldHeight() { return gdi::Font::system().height() + atDeviceDpi(6); }
 int indexOf(WPARAM wParam) { return static_cast<int>(static_cast<std::intptr_t>(wParam)); }
 
 // The window's rectangle in its parent's client coordinates.
@@ -88,7 +89,9 @@ LRESULT ComboBox::onCreate(HWND hwnd) {
   auto edit = std::make_shared<EditControl>(hwnd);
   CreateWindowParams field;
   field.style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | (windowStyle(hwnd) & WS_DISABLED);
-  field.rect = {1, 1, std::max(1, given.right - given.left - 1 - kButtonWidth), height - 1};
+  const int border = borderWidth();
+  field.rect = {border, border, std::max(border, given.right - given.left - border - atDeviceDpi(kButtonWidth)),
+                height - border};
   field.parent = hwnd;
   field.id = kFieldId;
   field.procedure = [weak = weak_from_this(), edit](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
@@ -279,7 +282,7 @@ void ComboBox::closeList(bool byUser) {
 // as there are items, up to the room the combo box was created with.
 void ComboBox::placeList() {
   const RECT combo = windowRect(m_hwnd);
-  const int most = std::max(1, (m_dropHeight - 2) / ItemRows::rowHeight());
+  const int most = std::max(1, (m_dropHeight - 2 * borderWidth()) / ItemRows::rowHeight());
   const int height = DroppedList::heightFor(std::clamp(m_items.count(), 1, most));
   int top = combo.bottom;
   if (top + height > systemMetric(SM_CYSCREEN) && combo.top - height >= 0) top = combo.top - height;
@@ -310,20 +313,21 @@ void ComboBox::showInField(const std::u16string& text) {
 
 RECT ComboBox::buttonRect() const {
   const RECT client = clientRect(m_hwnd);
-  return {std::max(client.left + 1, client.right - 1 - kButtonWidth), client.top + 1, client.right - 1,
-          client.bottom - 1};
+  const int border = borderWidth();
+  return {std::max(client.left + border, client.right - border - atDeviceDpi(kButtonWidth)), client.top + border,
+          client.right - border, client.bottom - border};
 }
 
 void ComboBox::paint() const {
   paintWindow(m_hwnd, [this](gdi::Canvas& canvas) {
     const RECT client = clientRect(m_hwnd);
     canvas.fillRect(client, colors::kWindow);
-    canvas.frameRect(client, colors::kFrame);
+    canvas.frameRect(client, colors::kFrame, borderWidth());
     const bool open = m_list != nullptr;
     const RECT button = buttonRect();
     drawBevel(canvas, button, open);
     const gdi::COLORREF ink = isWindowEnabled(m_hwnd) ? colors::kText : colors::kGrayText;
-    drawArrow(canvas, open ? offset(button, 1, 1) : button, ArrowDirection::Down, ink);
+    drawArrow(canvas, open ? offset(button, borderWidth(), borderWidth()) : button, ArrowDirection::Down, ink);
   });
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/controls/control_colors.h"
+#include "platform/core/dpi.h"
 #include "platform/ui/window_paint.h"
 
 namespace device::controls {
@@ -22,6 +23,8 @@ ClipScope::ClipScope(gdi::Canvas& canvas, const RECT& rect) : m_canvas(canvas), 
 
 ClipScope::~ClipScope() { m_canvas.setClip(m_saved); }
 
+int borderWidth() { return atDeviceDpi(1); }
+
 RECT inset(const RECT& rect, int by) { return {rect.left + by, rect.top + by, rect.right - by, rect.bottom - by}; }
 
 RECT offset(const RECT& rect, int dx, int dy) {
@@ -34,26 +37,27 @@ bool contains(const RECT& rect, POINT point) {
 
 void drawBevel(gdi::Canvas& canvas, const RECT& rect, bool sunken) {
   canvas.fillRect(rect, colors::kButtonFace);
+  const int w = borderWidth();
   if (sunken) {
-    canvas.frameRect(rect, colors::kShadow);
+    canvas.frameRect(rect, colors::kShadow, w);
     return;
   }
-  const int l = rect.left, t = rect.top, r = rect.right - 1, b = rect.bottom - 1;
-  canvas.drawLine({l, b}, {l, t}, colors::kLight);
-  canvas.drawLine({l, t}, {r, t}, colors::kLight);
-  canvas.drawLine({l, b}, {r + 1, b}, colors::kDarkShadow);
-  canvas.drawLine({r, t}, {r, b}, colors::kDarkShadow);
-  canvas.drawLine({l + 1, b - 1}, {r, b - 1}, colors::kShadow);
-  canvas.drawLine({r - 1, t + 1}, {r - 1, b - 1}, colors::kShadow);
+  const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
+  canvas.fillRect({l, t, r - w, t + w}, colors::kLight);
+  canvas.fillRect({l, t, l + w, b - w}, colors::kLight);
+  canvas.fillRect({l, b - w, r, b}, colors::kDarkShadow);
+  canvas.fillRect({r - w, t, r, b}, colors::kDarkShadow);
+  canvas.fillRect({l + w, b - 2 * w, r - w, b - w}, colors::kShadow);
+  canvas.fillRect({r - 2 * w, t + w, r - w, b - 2 * w}, colors::kShadow);
 }
 
 void drawArrow(gdi::Canvas& canvas, const RECT& rect, ArrowDirection direction, gdi::COLORREF color) {
-  // Rows of 7, 5, 3 and 1 pixels, widest at the base.
-  constexpr int kRows = 4;
+  // Rows of 7, 5, 3 and 1 pixels at 96 dpi, widest at the base.
+  const int rows = atDeviceDpi(4);
   const int centreX = (rect.left + rect.right) / 2;
-  const int top = (rect.top + rect.bottom - kRows) / 2;
-  for (int row = 0; row < kRows; ++row) {
-    const int half = direction == ArrowDirection::Down ? kRows - 1 - row : row;
+  const int top = (rect.top + rect.bottom - rows) / 2;
+  for (int row = 0; row < rows; ++row) {
+    const int half = direction == ArrowDirection::Down ? rows - 1 - row : row;
     canvas.fillRect({centreX - half, top + row, centreX + half + 1, top + row + 1}, color);
   }
 }

@@ -26,6 +26,10 @@ class ClipScope {
   RECT m_saved;
 };
 
+// The thickness of a control's frame and bevel lines: one pixel at 96 dpi,
+// scaled to the device's DPI like the controls' other lengths.
+int borderWidth();
+
 RECT inset(const RECT& rect, int by);
 RECT offset(const RECT& rect, int dx, int dy);
 bool contains(const RECT& rect, POINT point);
@@ -35,7 +39,7 @@ bool contains(const RECT& rect, POINT point);
 void drawBevel(gdi::Canvas& canvas, const RECT& rect, bool sunken);
 
 enum class ArrowDirection { Up, Down };
-// A small solid triangle centred in `rect`.
+// A small solid triangle centred in `rect`, 4 rows tall at 96 dpi.
 void drawArrow(gdi::Canvas& canvas, const RECT& rect, ArrowDirection direction, gdi::COLORREF color);
 
 }  // namespace device::controls

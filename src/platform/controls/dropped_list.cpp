@@ -9,10 +9,10 @@
 
 namespace device::controls {
 
-int DroppedList::heightFor(int rows) { return rows * ItemRows::rowHeight() + 2; }
+int DroppedList::heightFor(int rows) { return rows * ItemRows::rowHeight() + 2 * borderWidth(); }
 
 void DroppedList::layout(const RECT& client, int count) {
-  m_rows.layout(inset(client, 1), count);
+  m_rows.layout(inset(client, borderWidth()), count);
   if (m_hot >= count) m_hot = ItemList::kNone;
 }
 
@@ -64,7 +64,7 @@ void DroppedList::paint(HWND hwnd, const ItemList& items) const {
   paintWindow(hwnd, [this, hwnd, &items](gdi::Canvas& canvas) {
     const RECT client = clientRect(hwnd);
     canvas.fillRect(client, colors::kWindow);
-    canvas.frameRect(client, colors::kFrame);
+    canvas.frameRect(client, colors::kFrame, borderWidth());
     m_rows.paint(canvas, items, m_hot, ItemList::kNone, true);
   });
 }

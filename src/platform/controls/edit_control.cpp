@@ -10,6 +10,7 @@
 #include "platform/controls/edit_text.h"
 #include "platform/controls/message_text.h"
 #include "platform/controls/notify_parent.h"
+#include "platform/core/dpi.h"
 #include "platform/gfx/font/font.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/window_focus.h"
@@ -20,13 +21,14 @@
 namespace device::controls {
 namespace {
 
-constexpr int kMargin = 2;
+constexpr int kMargin = 2;  // at 96 dpi
 // No character's ink reaches further right, past where the next character
 // starts, than this many line heights (in DejaVu Sans 8 pixels).
 constexpr int kInkReach = 4;
 
 bool hasStyle(HWND hwnd, UINT style) { return (windowStyle(hwnd) & style) != 0; }
 const gdi::Font& font() { return gdi::Font::system(); }
+int caretWidth() { return atDeviceDpi(1); }
 int heightOf(const RECT& r) { return r.bottom - r.top; }
 
 }  // namespace
@@ -274,10 +276,11 @@ void EditControl::setText(HWND hwnd, LPARAM lParam) {
 }
 
 RECT EditControl::textArea(HWND hwnd) const {
-  const int border = hasStyle(hwnd, WS_BORDER) ? 1 : 0;
+  const int border = hasStyle(hwnd, WS_BORDER) ? borderWidth() : 0;
   const RECT client = clientRect(hwnd);
-  const int vertical = border + (hasStyle(hwnd, ES_MULTILINE) ? 1 : 0);
-  return {client.left + border + kMargin, client.top + vertical, client.right - border - kMargin,
+  const int vertical = border + (hasStyle(hwnd, ES_MULTILINE) ? atDeviceDpi(1) : 0);
+  const int margin = atDeviceDpi(kMargin);
+  return {client.left + border + margin, client.top + vertical, client.right - border - margin,
           client.bottom - vertical};
 }
 
@@ -291,9 +294,10 @@ int EditControl::scrollFor(HWND hwnd) {
   const RECT area = textArea(hwnd);
   const int width = std::max(1, area.right - area.left);
   const int caretX = m_line.offsetOf(m_caret);
+  const int caret = caretWidth();
   if (caretX < m_scroll) m_scroll = caretX;
-  if (caretX - m_scroll > width - 1) m_scroll = caretX - width + 1;
-  m_scroll = std::clamp(m_scroll, 0, std::max(0, m_line.width() + 1 - width));
+  if (caretX - m_scroll > width - caret) m_scroll = caretX - width + caret;
+  m_scroll = std::clamp(m_scroll, 0, std::max(0, m_line.width() + caret - width));
   return m_scroll;
 }
 
@@ -301,7 +305,7 @@ void EditControl::paint(HWND hwnd) {
   paintWindow(hwnd, [this, hwnd](gdi::Canvas& canvas) {
     const RECT client = clientRect(hwnd);
     canvas.fillRect(client, colors::kWindow);
-    if (hasStyle(hwnd, WS_BORDER)) canvas.frameRect(client, colors::kFrame);
+    if (hasStyle(hwnd, WS_BORDER)) canvas.frameRect(client, colors::kFrame, borderWidth());
     const RECT area = textArea(hwnd);
     ClipScope clip(canvas, area);
     const gdi::COLORREF ink = isWindowEnabled(hwnd) ? colors::kText : colors::kGrayText;
@@ -340,7 +344,7 @@ void EditControl::paint(HWND hwnd) {
       drawPiece(sel.start, sel.end, colors::kHighlightText);
     }
     const int caretX = xAt(m_caret);
-    canvas.fillRect({caretX, y0, caretX + 1, y0 + lineHeight}, colors::kText);
+    canvas.fillRect({caretX, y0, caretX + caretWidth(), y0 + lineHeight}, colors::kText);
   });
 }
 

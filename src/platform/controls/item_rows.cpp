@@ -4,12 +4,13 @@
 
 #include "platform/controls/control_colors.h"
 #include "platform/controls/control_paint.h"
+#include "platform/core/dpi.h"
 #include "platform/gfx/font/font.h"
 
 namespace device::controls {
 namespace {
 
-constexpr int kTextMargin = 2;
+constexpr int kTextMargin = 2;  // at 96 dpi
 
 }  // namespace
 
@@ -23,7 +24,7 @@ void ItemRows::layout(const RECT& area, int count) {
 
 RECT ItemRows::itemArea() const {
   RECT r = m_area;
-  if (m_bar.needed()) r.right = std::max(r.left, r.right - ScrollBar::kWidth);
+  if (m_bar.needed()) r.right = std::max(r.left, r.right - ScrollBar::width());
   return r;
 }
 
@@ -75,7 +76,7 @@ void ItemRows::paint(gdi::Canvas& canvas, const ItemList& items, int highlighted
       const bool selected = i == highlighted;
       if (selected) canvas.fillRect(row, enabled ? colors::kHighlight : colors::kGrayText);
       const gdi::COLORREF ink = selected ? colors::kHighlightText : enabled ? colors::kText : colors::kGrayText;
-      canvas.drawText(items.text(i), {row.left + kTextMargin, row.top, row.right, row.bottom},
+      canvas.drawText(items.text(i), {row.left + atDeviceDpi(kTextMargin), row.top, row.right, row.bottom},
                       gdi::DT_SINGLELINE | gdi::DT_NOPREFIX | gdi::DT_VCENTER, ink, gdi::Font::system());
       if (i == focused) canvas.drawFocusRect(row);
     }

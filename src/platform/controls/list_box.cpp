@@ -113,7 +113,7 @@ LRESULT ListBox::onListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 void ListBox::relayout(HWND hwnd) {
-  m_rows.layout(inset(clientRect(hwnd), hasStyle(hwnd, WS_BORDER) ? 1 : 0), m_items.count());
+  m_rows.layout(inset(clientRect(hwnd), hasStyle(hwnd, WS_BORDER) ? borderWidth() : 0), m_items.count());
 }
 
 void ListBox::changed(HWND hwnd) {
@@ -201,7 +201,7 @@ void ListBox::paint(HWND hwnd) {
     relayout(hwnd);
     const RECT client = clientRect(hwnd);
     canvas.fillRect(client, colors::kWindow);
-    if (hasStyle(hwnd, WS_BORDER)) canvas.frameRect(client, colors::kFrame);
+    if (hasStyle(hwnd, WS_BORDER)) canvas.frameRect(client, colors::kFrame, borderWidth());
     const int selected = m_items.selected();
     // The focus rectangle marks where the arrow keys start.
     int focused = ItemList::kNone;

@@ -114,16 +114,17 @@ void PushButton::paint(HWND hwnd) const {
   paintWindow(hwnd, [this, hwnd](gdi::Canvas& canvas) {
     RECT face = clientRect(hwnd);
     // The default button wears an extra dark outline: Enter clicks it.
+    const int border = borderWidth();
     if (isDefault(hwnd)) {
-      canvas.frameRect(face, colors::kDarkShadow);
-      face = inset(face, 1);
+      canvas.frameRect(face, colors::kDarkShadow, border);
+      face = inset(face, border);
     }
     drawBevel(canvas, face, m_pushed);
-    const RECT text = m_pushed ? offset(inset(face, 2), 1, 1) : inset(face, 2);
+    const RECT text = m_pushed ? offset(inset(face, 2 * border), border, border) : inset(face, 2 * border);
     const gdi::COLORREF ink = isWindowEnabled(hwnd) ? colors::kText : colors::kGrayText;
     canvas.drawText(windowText(hwnd), text, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE, ink,
                     gdi::Font::system());
-    if (focusWindow() == hwnd) canvas.drawFocusRect(inset(face, 3));
+    if (focusWindow() == hwnd) canvas.drawFocusRect(inset(face, 3 * border));
   });
 }
 

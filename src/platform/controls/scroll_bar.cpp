@@ -5,15 +5,19 @@
 
 #include "platform/controls/control_colors.h"
 #include "platform/controls/control_paint.h"
+#include "platform/core/dpi.h"
 
 namespace device::controls {
 namespace {
 
+constexpr int kWidth = 13;  // at 96 dpi
 constexpr int kMinThumb = 8;
 
 int height(const RECT& r) { return r.bottom - r.top; }
 
 }  // namespace
+
+int ScrollBar::width() { return atDeviceDpi(kWidth); }
 
 void ScrollBar::setRange(int count, int page) {
   m_count = std::max(count, 0);
@@ -27,14 +31,15 @@ bool ScrollBar::setPosition(int position) {
 }
 
 ScrollBar::Layout ScrollBar::layout(const RECT& bar) const {
-  const int arrow = std::min(kWidth, height(bar) / 2);
+  const int arrow = std::min(width(), height(bar) / 2);
   Layout l;
   l.up = {bar.left, bar.top, bar.right, bar.top + arrow};
   l.down = {bar.left, bar.bottom - arrow, bar.right, bar.bottom};
   l.track = {bar.left, l.up.bottom, bar.right, l.down.top};
   const int track = height(l.track);
-  if (maxPosition() == 0 || track < kMinThumb) return l;
-  const int length = std::max(kMinThumb, track * m_page / m_count);
+  const int minThumb = atDeviceDpi(kMinThumb);
+  if (maxPosition() == 0 || track < minThumb) return l;
+  const int length = std::max(minThumb, track * m_page / m_count);
   const int top = l.track.top + (track - length) * m_position / maxPosition();
   l.thumb = {bar.left, top, bar.right, top + length};
   return l;

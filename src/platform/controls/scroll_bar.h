@@ -10,7 +10,8 @@ namespace device::controls {
 
 class ScrollBar {
  public:
-  static constexpr int kWidth = 13;
+  // 13 pixels at 96 dpi, scaled to the device's DPI.
+  static int width();
 
   // `count` lines of which `page` are seen at once; the position stays
   // within 0 .. count - page.

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/core/dpi.h"
+
 namespace device {
 
 struct DeviceConfig {
@@ -29,6 +31,9 @@ struct DeviceConfig {
   std::chrono::seconds keepAliveIdle{60};
   // The device's state folder (registry and the like).
   std::string homeDirectory;
+  // Dots per inch of the screen, which the device's lengths in pixels are
+  // scaled by (dpi.h); the emulator's options choose it from the screen's size.
+  int dpi = kBaseDpi;
 };
 
 // Set before any device thread starts; read-only afterwards.

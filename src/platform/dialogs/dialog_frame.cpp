@@ -1,5 +1,6 @@
 #include "platform/dialogs/dialog_frame.h"
 
+#include "platform/core/dpi.h"
 #include "platform/ui/window_messages.h"
 
 namespace device::dialogs {
@@ -13,9 +14,9 @@ FrameKind frameKindOf(UINT style, UINT exStyle) {
 int captionHeight(FrameKind kind) {
   switch (kind) {
     case FrameKind::shell:
-      return kShellBarHeight;
+      return atDeviceDpi(kShellBarHeight);
     case FrameKind::captioned:
-      return kCaptionBarHeight;
+      return atDeviceDpi(kCaptionBarHeight);
     case FrameKind::plain:
       break;
   }
@@ -26,13 +27,23 @@ POINT contentOrigin(FrameKind kind) { return {0, captionHeight(kind)}; }
 
 RECT okButtonRect(FrameKind kind, int width) {
   if (kind != FrameKind::shell) return {};
-  constexpr int kWidth = 28, kMargin = 4;
-  return {width - kMargin - kWidth, kMargin, width - kMargin, kShellBarHeight - kMargin};
+  constexpr int kWidth = 28, kMargin = 4;  // at 96 dpi
+  const int buttonWidth = atDeviceDpi(kWidth), margin = atDeviceDpi(kMargin);
+  return {width - margin - buttonWidth, margin, width - margin, captionHeight(kind) - margin};
 }
 
 RECT menuBarRect(FrameKind kind, int width, int height) {
   if (kind != FrameKind::shell) return {};
-  return {0, height - kShellBarHeight, width, height};
+  return {0, height - atDeviceDpi(kShellBarHeight), width, height};
+}
+
+RECT keyboardButtonRect(FrameKind kind, int width, int height) {
+  if (kind != FrameKind::shell) return {};
+  constexpr int kWidth = 32, kMargin = 3;  // at 96 dpi
+  const int buttonWidth = atDeviceDpi(kWidth), margin = atDeviceDpi(kMargin);
+  const RECT menu = menuBarRect(kind, width, height);
+  const int left = (width - buttonWidth) / 2;
+  return {left, menu.top + margin, left + buttonWidth, menu.bottom - margin};
 }
 
 RECT dialogWindowRect(const DialogTemplate& dialog, DialogBaseUnits base, int screenWidth, int screenHeight) {

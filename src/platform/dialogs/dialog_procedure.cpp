@@ -3,12 +3,12 @@
 #include <cstdint>
 
 #include "platform/controls/control_messages.h"
-#include "platform/dialogs/caption_ok_button.h"
 #include "platform/dialogs/control_focus.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/dialog_frame_paint.h"
 #include "platform/dialogs/dialog_state.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/dialogs/shell_buttons.h"
 #include "platform/dialogs/tab_order.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/message_queue.h"
@@ -65,7 +65,7 @@ namespace detail {
 LRESULT dialogWindowProcedure(DialogState& state, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kShowMessageBox) return showMessageBoxRequest(lParam);
   if (message == WM_PAINT) paintFrame(dialog, state);
-  if (trackCaptionOkButton(dialog, state, message, lParam)) return 0;
+  if (trackShellButtons(dialog, state, message, lParam)) return 0;
   if (state.procedure) {
     const INT_PTR handled = state.procedure(dialog, message, wParam, lParam);
     if (handled != 0 || message == WM_INITDIALOG) return handled;

@@ -8,6 +8,7 @@
 
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/dialog_frame.h"
+#include "platform/dialogs/shell_buttons.h"
 
 namespace device::dialogs::detail {
 
@@ -20,7 +21,7 @@ struct DialogState {
   std::atomic<INT_PTR> result{0};
   // The rest belongs to the window's thread.
   HWND savedFocus = nullptr;  // given back when the dialog is activated again
-  bool okPressed = false;     // the stylus went down on the caption's "ok"
+  ShellButton pressedButton = ShellButton::none;  // the shell's button the stylus went down on
 };
 
 // Null for windows that are not dialogs (or no longer exist).

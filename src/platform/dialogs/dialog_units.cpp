@@ -5,8 +5,8 @@
 namespace device::dialogs {
 
 DialogBaseUnits systemBaseUnits() {
-  const gdi::Font& font = gdi::Font::system();
-  return {font.averageCharWidth(), font.height()};
+  const gdi::Font& font = gdi::Font::system(kBaseDpi);
+  return {font.averageCharWidth(), font.height(), deviceDpi()};
 }
 
 }  // namespace device::dialogs

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/controls/control_messages.h"
+#include "platform/core/dpi.h"
 #include "platform/dialogs/dialog_state.h"
 #include "platform/dialogs/dialog_units.h"
 #include "platform/dialogs/modal_dialog.h"
@@ -21,7 +22,7 @@ constexpr int kMargin = 7;  // dialog units
 constexpr int kButtonWidth = 40;
 constexpr int kButtonHeight = 14;
 constexpr int kLineHeight = 8;
-constexpr int kScreenMargin = 8;  // pixels left free on either side
+constexpr int kScreenMargin = 8;  // pixels left free on either side, at 96 dpi
 constexpr int kMinimumWidth = 60;
 
 struct MessageBoxRequest {
@@ -48,7 +49,7 @@ int runBox(HWND owner, const std::u16string& text, const std::u16string& caption
 
 DialogTemplate messageBoxTemplate(const std::u16string& text, const std::u16string& caption) {
   const DialogBaseUnits base = systemBaseUnits();
-  const int screenUnits = (systemMetric(SM_CXSCREEN) - 2 * kScreenMargin) * 4 / std::max(base.x, 1);
+  const int screenUnits = pixelsToDialogUnitsX(systemMetric(SM_CXSCREEN) - 2 * atDeviceDpi(kScreenMargin), base);
   const int width = std::max(screenUnits, kMinimumWidth);
   const int textWidth = width - 2 * kMargin;
   const auto lines = gdi::layoutText(text, gdi::DT_WORDBREAK, dialogUnitsToPixelsX(textWidth, base), gdi::Font::system()).lines.size();

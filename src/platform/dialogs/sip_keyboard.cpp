@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/core/dpi.h"
 #include "platform/dialogs/sip_layout.h"
 #include "platform/dialogs/soft_input_panel.h"
 #include "platform/gfx/canvas.h"
@@ -42,12 +43,14 @@ void paintKeyboard(HWND panel, bool shift) {
   gdi::Canvas canvas(*target.surface, target.origin, target.clip);
   const RECT client = clientRect(panel);
   canvas.fillRect(client, kPanel);
+  // Between the keys and around their faces: one pixel at 96 dpi.
+  const int gap = atDeviceDpi(1);
   for (const SipKey& key : sipKeys()) {
     const RECT r = sipKeyRect(key, client.right);
-    const RECT face{r.left + 1, r.top + 1, r.right, r.bottom};
+    const RECT face{r.left + gap, r.top + gap, r.right, r.bottom};
     const bool lit = shift && key.virtualKey == VK_SHIFT;
     canvas.fillRect(face, lit ? kLabel : kKey);
-    canvas.frameRect(face, kKeyEdge);
+    canvas.frameRect(face, kKeyEdge, gap);
     canvas.drawText(labelOf(key, shift), face, gdi::DT_SINGLELINE | gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_NOPREFIX,
                     lit ? kKey : kLabel, gdi::Font::system());
   }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/core/dpi.h"
 #include "platform/ui/window_messages.h"
 
 namespace device::dialogs {
@@ -39,9 +40,12 @@ constexpr std::array kKeys = {
 
 std::span<const SipKey> sipKeys() { return kKeys; }
 
+int sipHeight() { return kSipRows * atDeviceDpi(kSipRowHeight); }
+
 RECT sipKeyRect(const SipKey& key, int width) {
-  return {key.column * width / kSipColumns, key.row * kSipRowHeight, (key.column + key.columns) * width / kSipColumns,
-          (key.row + 1) * kSipRowHeight};
+  const int rowHeight = atDeviceDpi(kSipRowHeight);
+  return {key.column * width / kSipColumns, key.row * rowHeight, (key.column + key.columns) * width / kSipColumns,
+          (key.row + 1) * rowHeight};
 }
 
 const SipKey* sipKeyAt(POINT point, int width) {

@@ -12,8 +12,12 @@ namespace device::dialogs {
 
 inline constexpr int kSipColumns = 12;
 inline constexpr int kSipRows = 5;
+// At 96 dpi; the rows are these scaled to the device's DPI.
 inline constexpr int kSipRowHeight = 16;
 inline constexpr int kSipHeight = kSipRows * kSipRowHeight;
+
+// The panel's height at the device's DPI.
+int sipHeight();
 
 struct SipKey {
   std::u16string_view label;         // as shown; letters in lower case

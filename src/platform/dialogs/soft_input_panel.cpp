@@ -14,7 +14,7 @@ RECT softInputPanelRect(HWND topLevel) {
   const RECT client = clientRect(topLevel);
   const RECT menu = menuBarRect(frameKindOf(windowStyle(topLevel), windowExStyle(topLevel)), client.right, client.bottom);
   const int bottom = menu.bottom > menu.top ? menu.top : client.bottom;
-  return {0, bottom - kSipHeight, client.right, bottom};
+  return {0, bottom - sipHeight(), client.right, bottom};
 }
 
 HWND softInputPanel(HWND hwnd) {

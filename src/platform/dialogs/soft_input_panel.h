@@ -22,7 +22,7 @@ bool sipPreference(HWND hwnd, int preference);
 // first SIP_UP.
 HWND softInputPanel(HWND hwnd);
 
-// The panel's place in its top-level window: full width, kSipHeight tall,
+// The panel's place in its top-level window: full width, sipHeight() tall,
 // resting on the menu bar (or on the bottom edge without one).
 RECT softInputPanelRect(HWND topLevel);
 

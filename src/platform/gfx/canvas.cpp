@@ -17,13 +17,13 @@ struct Sides {
   ClipBox box[4];
 };
 
-Sides sidesOf(const ClipBox& r) {
-  const std::int64_t bottomRow = std::max(r.bottom - 1, r.top + 1);
-  const std::int64_t rightColumn = std::max(r.right - 1, r.left + 1);
-  return {{{r.left, r.top, r.right, r.top + 1},
-           {r.left, bottomRow, r.right, r.bottom},
-           {r.left, r.top + 1, r.left + 1, r.bottom - 1},
-           {rightColumn, r.top + 1, r.right, r.bottom - 1}}};
+Sides sidesOf(const ClipBox& r, std::int64_t width) {
+  const std::int64_t bottomRows = std::max(r.bottom - width, r.top + width);
+  const std::int64_t rightColumns = std::max(r.right - width, r.left + width);
+  return {{{r.left, r.top, r.right, std::min(r.top + width, r.bottom)},
+           {r.left, bottomRows, r.right, r.bottom},
+           {r.left, r.top + width, std::min(r.left + width, r.right), r.bottom - width},
+           {rightColumns, r.top + width, r.right, r.bottom - width}}};
 }
 
 // `box` must already lie on the surface.
@@ -58,13 +58,13 @@ void Canvas::fillRect(const RECT& rect, COLORREF color) {
   fillBox(painter, box, color);
 }
 
-void Canvas::frameRect(const RECT& rect, COLORREF color) {
+void Canvas::frameRect(const RECT& rect, COLORREF color, int width) {
   const ClipBox frame = toSurface(rect);
   if (frame.empty()) return;
   SurfaceLock lock(m_surface, Access::write);
   const ClipBox clip = clipBox(lock.view());
   PixelPainter painter(lock.view());
-  for (const ClipBox& side : sidesOf(frame).box) {
+  for (const ClipBox& side : sidesOf(frame, std::max(width, 1)).box) {
     const ClipBox box = intersect(side, clip);
     if (!box.empty()) fillBox(painter, box, color);
   }
@@ -76,7 +76,7 @@ void Canvas::drawFocusRect(const RECT& rect) {
   SurfaceLock lock(m_surface, Access::write);
   const ClipBox clip = clipBox(lock.view());
   PixelPainter painter(lock.view());
-  for (const ClipBox& side : sidesOf(frame).box) {
+  for (const ClipBox& side : sidesOf(frame, 1).box) {
     const ClipBox box = intersect(side, clip);
     if (box.empty()) continue;
     for (std::int64_t y = box.top; y < box.bottom; ++y) {

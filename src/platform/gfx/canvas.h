@@ -53,7 +53,8 @@ class Canvas {
   void clearClip();                                   // back to the whole surface
 
   void fillRect(const RECT& rect, COLORREF color);
-  void frameRect(const RECT& rect, COLORREF color);  // the rectangle's outermost pixels
+  // The rectangle's outermost `width` rows and columns (at least 1).
+  void frameRect(const RECT& rect, COLORREF color, int width = 1);
   // Bresenham's line: every pixel from `from` on, `to` left out as with
   // rectangles, so consecutive lines meet without a doubled pixel.
   void drawLine(POINT from, POINT to, COLORREF color);

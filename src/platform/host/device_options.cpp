@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/core/dpi.h"
+#include "platform/host/display_window_scale.h"
 #include "platform/net/host_address.h"
 
 namespace device {
@@ -31,6 +33,20 @@ bool parseSeconds(const std::string& text, std::chrono::seconds& seconds) {
   return true;
 }
 
+bool parseScale(const std::string& text, std::optional<int>& scale) {
+  unsigned value = 0;
+  if (!parseNumber(text, kMinWindowScale, kMaxWindowScale, value)) return false;
+  scale = static_cast<int>(value);
+  return true;
+}
+
+bool parseDpi(const std::string& text, int& dpi) {
+  unsigned value = 0;
+  if (!parseNumber(text, kMinDpi, kMaxDpi, value)) return false;
+  dpi = static_cast<int>(value);
+  return true;
+}
+
 // Only the strict dotted form: the listen address is the user's own choice of
 // a local address, not a host name.
 bool parseListenAddress(const std::string& text, std::uint32_t& address) {
@@ -53,6 +69,8 @@ std::string defaultHomeDirectory() {
 std::string deviceOptionsUsage() {
   return "options:\n"
          "  --screen WxHxBPP     screen geometry and depth (default 240x320x16; BPP 8, 16, 24 or 32)\n"
+         "  --dpi N              the screen's dots per inch, 48 to 768 (default 96 up to 240 pixels on the\n"
+         "                       narrower side, beyond that in proportion: 192 for 480x640)\n"
          "  --port N             port the device listens on (default 1024)\n"
          "  --listen ADDR        local address the device listens on (default: every address;\n"
          "                       127.0.0.1 with --loopback-only)\n"
@@ -62,6 +80,7 @@ std::string deviceOptionsUsage() {
          "  --window             show the device's screen in a window\n"
          "  --display [:N]       serve the X display :N (alone: $DISPLAY) in place of the device's screen,\n"
          "                       worked by the viewer's input; listens on 127.0.0.1 unless --listen says otherwise\n"
+         "  --scale N            window pixels per device pixel, 1 to 8 (default: the largest that fits the desktop)\n"
          "  --loopback-only      listen on 127.0.0.1 only, and connect out only to loopback addresses\n"
          "  --send-timeout S     end a connection whose viewer takes no reply bytes for S seconds (default 20)\n"
          "  --request-timeout S  end a connection whose request is not whole S seconds after it began (default 30)\n"
@@ -73,6 +92,7 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
   DeviceOptions options;
   options.config.homeDirectory = defaultHomeDirectory();
   bool listenChosen = false;
+  bool dpiChosen = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];
     auto value = [&](std::string& out) {
@@ -92,6 +112,14 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
       options.screen = *mode;
+    } else if (name == "--dpi") {
+      if (!value(text)) return std::nullopt;
+      if (!parseDpi(text, options.config.dpi)) {
+        error = "bad --dpi value '" + text + "' (dots per inch, " + std::to_string(kMinDpi) + " to " +
+                std::to_string(kMaxDpi) + ")";
+        return std::nullopt;
+      }
+      dpiChosen = true;
     } else if (name == "--port") {
       if (!value(text)) return std::nullopt;
       if (!parsePort(text, options.config.listenPort)) {
@@ -121,6 +149,13 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
       if (!value(options.wallpaperPath)) return std::nullopt;
     } else if (name == "--test-card") {
       options.testCard = true;
+    } else if (name == "--scale") {
+      if (!value(text)) return std::nullopt;
+      if (!parseScale(text, options.windowScale)) {
+        error = "bad --scale value '" + text + "' (window pixels per device pixel, " +
+                std::to_string(kMinWindowScale) + " to " + std::to_string(kMaxWindowScale) + ")";
+        return std::nullopt;
+      }
     } else if (name == "--window") {
       options.window = true;
     } else if (name == "--display") {
@@ -148,6 +183,7 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
   // A desktop is served to whoever reaches the port: only this machine, unless
   // the user names an address.
   if (options.xDisplay && !listenChosen) options.config.listenAddress = htonl(INADDR_LOOPBACK);
+  if (!dpiChosen) options.config.dpi = defaultDpi(options.screen.width, options.screen.height);
   if (options.config.outboundLoopbackOnly) {
     if (!listenChosen) {
       options.config.listenAddress = htonl(INADDR_LOOPBACK);

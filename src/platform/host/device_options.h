@@ -21,6 +21,8 @@ struct DeviceOptions {
   // for $DISPLAY. The device then listens on loopback unless --listen says
   // otherwise.
   std::optional<std::string> xDisplay;
+  // Window pixels per device pixel; unset: as large as fits the desktop.
+  std::optional<int> windowScale;
 };
 
 // Parses the arguments after the program name. On failure returns nothing

@@ -3,7 +3,6 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <utility>
@@ -20,7 +19,8 @@ std::atomic<bool> g_windowOpen{false};
 // belong to the program's own handling, never to this thread's default action.
 // The thread owns the promise, which it may still be inside when the opener
 // has its answer and moves on.
-std::thread startWithStopSignalsBlocked(DisplayWindowShared& shared, int scale, std::promise<std::string> started) {
+std::thread startWithStopSignalsBlocked(DisplayWindowShared& shared, std::optional<int> scale,
+                                        std::promise<std::string> started) {
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   for (int stopSignal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stopSignals, stopSignal);
@@ -37,7 +37,7 @@ std::thread startWithStopSignalsBlocked(DisplayWindowShared& shared, int scale, 
 
 DisplayWindow::DisplayWindow() : m_shared(std::make_unique<DisplayWindowShared>()) {}
 
-std::unique_ptr<DisplayWindow> DisplayWindow::open(int scale) {
+std::unique_ptr<DisplayWindow> DisplayWindow::open(std::optional<int> scale) {
   if (g_windowOpen.exchange(true)) {
     std::cerr << "device window: one is open already\n";
     return nullptr;
@@ -45,7 +45,7 @@ std::unique_ptr<DisplayWindow> DisplayWindow::open(int scale) {
   std::unique_ptr<DisplayWindow> window(new DisplayWindow());
   std::promise<std::string> started;
   std::future<std::string> result = started.get_future();
-  window->m_thread = startWithStopSignalsBlocked(*window->m_shared, std::max(scale, 1), std::move(started));
+  window->m_thread = startWithStopSignalsBlocked(*window->m_shared, scale, std::move(started));
   const std::string failure = result.get();
   if (!failure.empty()) {
     std::cerr << "device window: " << failure << "\n";

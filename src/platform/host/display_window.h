@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/host/display_window_frame.h"
@@ -22,10 +23,11 @@ struct DisplayWindowShared;
 class DisplayWindow {
  public:
   // Opens the window titled "LumivueServer device", showing the whole screen
-  // with each device pixel `scale` window pixels wide (at least 1). Returns
-  // nothing, having said why on standard error, when there is no display to
-  // open it on or another device window is open.
-  static std::unique_ptr<DisplayWindow> open(int scale = 2);
+  // with each device pixel `scale` window pixels wide (1 to 8); without one,
+  // as large as fits the desktop (display_window_scale.h). Returns nothing,
+  // having said why on standard error, when there is no display to open it
+  // on or another device window is open.
+  static std::unique_ptr<DisplayWindow> open(std::optional<int> scale = std::nullopt);
 
   // Closes the window and waits for its thread.
   ~DisplayWindow();

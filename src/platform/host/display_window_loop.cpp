@@ -12,6 +12,7 @@
 
 #include "platform/host/display_window_geometry.h"
 #include "platform/host/display_window_input.h"
+#include "platform/host/display_window_scale.h"
 
 namespace device {
 namespace {
@@ -67,9 +68,16 @@ class SdlVideo {
 
 std::string sdlFailure(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
+// The first display's room for windows; nothing known when SDL cannot tell.
+DesktopArea usableDesktop() {
+  SDL_Rect bounds{};
+  if (SDL_GetDisplayUsableBounds(0, &bounds) != 0) return {};
+  return {bounds.w, bounds.h};
+}
+
 class WindowLoop {
  public:
-  WindowLoop(DisplayWindowShared& shared, int scale) : m_shared(shared), m_scale(scale) {}
+  WindowLoop(DisplayWindowShared& shared, std::optional<int> scale) : m_shared(shared), m_requestedScale(scale) {}
 
   // Empty once the window is up, else why it is not.
   std::string open();
@@ -79,6 +87,8 @@ class WindowLoop {
   int windowLength(int screenLength) const {
     return static_cast<int>(std::min(std::int64_t{screenLength} * m_scale, kLargestWindow));
   }
+  // Chooses the scale for a screen of the size given and remembers the size.
+  void sizeFor(int screenWidth, int screenHeight);
   void dispatch(const SDL_Event& event);
   void enqueuePosted();
   void raise();
@@ -88,7 +98,8 @@ class WindowLoop {
   void notifyClose();
 
   DisplayWindowShared& m_shared;
-  const int m_scale;
+  const std::optional<int> m_requestedScale;
+  int m_scale = kMinWindowScale;
   SdlVideo m_video;
   SdlPtr<SDL_Window> m_window;
   SdlPtr<SDL_Renderer> m_renderer;
@@ -106,8 +117,7 @@ class WindowLoop {
 std::string WindowLoop::open() {
   if (!m_video.started()) return sdlFailure("no display to open it on");
   if (m_video.drawsNowhere()) return "no display to open it on: no X11 or Wayland display answered";
-  m_sizedForWidth = screen().width();
-  m_sizedForHeight = screen().height();
+  sizeFor(screen().width(), screen().height());
   m_window.reset(SDL_CreateWindow("LumivueServer device", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                   windowLength(m_sizedForWidth), windowLength(m_sizedForHeight),
                                   SDL_WINDOW_RESIZABLE));
@@ -118,6 +128,12 @@ std::string WindowLoop::open() {
   // Keys are what the device wants, not composed text from an input method.
   SDL_StopTextInput();
   return {};
+}
+
+void WindowLoop::sizeFor(int screenWidth, int screenHeight) {
+  m_sizedForWidth = screenWidth;
+  m_sizedForHeight = screenHeight;
+  m_scale = chooseWindowScale(screenWidth, screenHeight, usableDesktop(), m_requestedScale);
 }
 
 void WindowLoop::run() {
@@ -200,8 +216,7 @@ void WindowLoop::fitTexture() {
   }
   SDL_SetTextureScaleMode(m_texture.get(), SDL_ScaleModeNearest);
   if (m_frame.width != m_sizedForWidth || m_frame.height != m_sizedForHeight) {
-    m_sizedForWidth = m_frame.width;
-    m_sizedForHeight = m_frame.height;
+    sizeFor(m_frame.width, m_frame.height);
     SDL_SetWindowSize(m_window.get(), windowLength(m_sizedForWidth), windowLength(m_sizedForHeight));
   }
 }
@@ -235,7 +250,7 @@ void WindowLoop::notifyClose() {
 
 }  // namespace
 
-void runDisplayWindow(DisplayWindowShared& shared, int scale, std::promise<std::string>& started) {
+void runDisplayWindow(DisplayWindowShared& shared, std::optional<int> scale, std::promise<std::string>& started) {
   WindowLoop loop(shared, scale);
   std::string failure = loop.open();
   const bool opened = failure.empty();

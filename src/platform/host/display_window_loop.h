@@ -7,6 +7,7 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,10 @@ struct DisplayWindowShared {
   ArgbFrame shown;
 };
 
-// Opens the window and reports through `started`: empty once it is up, else
-// why it could not open. Then handles events and draws until
-// `shared.stopping`, and closes SDL again before returning.
-void runDisplayWindow(DisplayWindowShared& shared, int scale, std::promise<std::string>& started);
+// Opens the window, `scale` times the screen's size or as large as fits the
+// desktop, and reports through `started`: empty once it is up, else why it
+// could not open. Then handles events and draws until `shared.stopping`, and
+// closes SDL again before returning.
+void runDisplayWindow(DisplayWindowShared& shared, std::optional<int> scale, std::promise<std::string>& started);
 
 }  // namespace device

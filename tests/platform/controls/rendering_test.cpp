@@ -1,9 +1,11 @@
 // What the controls look like on the screen: button text inside the button,
 // the pressed and the disabled look, and a picture that stays put while the
 // device idles.
+#include <string>
 #include <vector>
 
 #include "control_test_support.h"
+#include "platform/core/device_config.h"
 
 namespace controls_test {
 namespace {
@@ -56,6 +58,29 @@ TEST_F(RenderingTest, DisabledButtonGreysItsText) {
   device::updateScreen();
   EXPECT_NE(Pixels(kButton), enabled);
   EXPECT_EQ(DarkPixels(Inset(kButton, 3)), 0);
+}
+
+// Across a focused, empty edit's middle row: its frame, its margin, the caret
+// and the field. Each is one pixel per 96 dpi.
+TEST_F(RenderingTest, FrameMarginAndCaretFollowTheDpi) {
+  const device::DeviceConfig saved = device::config();
+  for (const int dpi : {96, 192, 288}) {
+    device::DeviceConfig config = saved;
+    config.dpi = dpi;
+    device::setConfig(config);
+    HWND edit = Create(u"EDIT", u"", WS_BORDER | ES_AUTOHSCROLL, {20, 100, 140, 150}, 7);
+    device::setFocus(edit);
+    device::updateScreen();
+    const std::size_t unit = static_cast<std::size_t>(dpi / 96);
+    const std::string expected = std::string(unit, 'g') + std::string(2 * unit, 'w') + std::string(unit, 'k') + "w";
+    std::string seen;
+    for (const device::Rgb& c : Pixels({20, 125, 20 + static_cast<int>(expected.size()), 126})) {
+      seen += IsDark(c) ? 'k' : c == device::Rgb{255, 255, 255} ? 'w' : 'g';
+    }
+    EXPECT_EQ(seen, expected) << dpi << " dpi";
+    device::destroyWindow(edit);
+  }
+  device::setConfig(saved);
 }
 
 TEST_F(RenderingTest, IdleControlsPaintTheSamePictureAgain) {

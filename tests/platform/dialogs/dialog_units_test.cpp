@@ -37,6 +37,28 @@ TEST(DialogUnitsTest, QuartersOfTheWidthAndEighthsOfTheHeightRoundedDown) {
   }
 }
 
+// Base units are the 96 dpi font's, scaled in the conversion: at 192 dpi a
+// dialog is twice as large, to the pixel where 96 dpi rounds down.
+TEST(DialogUnitsTest, UnitsScaleWithTheDpi) {
+  const struct {
+    int units;
+    int dpi;
+    int x;
+    int y;
+    int backX;  // whole horizontal units in x pixels
+  } cases[] = {
+      {4, 192, 14, 14, 4},     {7, 192, 24, 24, 6},     {130, 192, 455, 455, 130}, {125, 192, 437, 437, 124},
+      {130, 96, 227, 227, 129}, {130, 144, 341, 341, 129}, {130, 48, 113, 113, 129},  {-4, 192, -14, -14, -4},
+  };
+  for (const auto& c : cases) {
+    const DialogBaseUnits base{7, 14, c.dpi};
+    EXPECT_EQ(device::dialogs::dialogUnitsToPixelsX(c.units, base), c.x) << c.units << " at " << c.dpi;
+    EXPECT_EQ(device::dialogs::dialogUnitsToPixelsY(c.units, base), c.y) << c.units << " at " << c.dpi;
+    EXPECT_EQ(device::dialogs::pixelsToDialogUnitsX(c.x, base), c.backX) << c.units << " at " << c.dpi;
+  }
+  EXPECT_EQ(device::dialogs::systemBaseUnits().dpi, device::deviceDpi());
+}
+
 TEST(DialogUnitsTest, RectanglesThatMeetInDialogUnitsMeetInPixels) {
   const DialogBaseUnits base{7, 14};
   // The chooser and the "..." button of the main dialog, and a neighbour that touches it.

@@ -1,6 +1,6 @@
-// The soft input panel: raised and lowered by the program, resting on the
-// menu bar, typing into the focused control without taking the focus or the
-// activation.
+// The soft input panel: raised and lowered by the program or the menu bar's
+// keyboard button, resting on the menu bar, typing into the focused control
+// without taking the focus or the activation.
 #include <string>
 #include <vector>
 
@@ -10,6 +10,7 @@
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/dialogs/sip_layout.h"
 #include "platform/dialogs/soft_input_panel.h"
+#include "platform/ui/input.h"
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_messages.h"
 #include "platform/ui/window_position.h"
@@ -31,6 +32,16 @@ class SoftInputPanelTest : public DialogTest {
     POINT centre = centreOf(r);
     device::clientToScreen(panel, centre);
     tap(centre.x, centre.y);
+  }
+  // Stylus down at one point and up at another.
+  static void stroke(POINT down, POINT up) {
+    namespace in = device::input;
+    auto absolute = [](int pixel, int size) { return (pixel * 65536 + size - 1) / size; };
+    const int width = dialog_test::kScreenWidth, height = dialog_test::kScreenHeight;
+    in::mouseEvent(in::MOUSEEVENTF_ABSOLUTE | in::MOUSEEVENTF_MOVE | in::MOUSEEVENTF_LEFTDOWN,
+                   absolute(down.x, width), absolute(down.y, height), 0, 0);
+    in::mouseEvent(in::MOUSEEVENTF_ABSOLUTE | in::MOUSEEVENTF_MOVE | in::MOUSEEVENTF_LEFTUP, absolute(up.x, width),
+                   absolute(up.y, height), 0, 0);
   }
 };
 
@@ -131,6 +142,60 @@ TEST_F(SoftInputPanelTest, KeysGoToWhicheverControlHasTheFocus) {
   EXPECT_EQ(device::windowText(host), u"1.2:9");
   EXPECT_EQ(device::windowText(device::dialogItem(dialog, 1000)), u"");
   EXPECT_EQ(device::focusWindow(), host);
+}
+
+// The keyboard button in the middle of every shell dialog's menu bar: a tap
+// raises the panel and the next lowers it, without moving the focus or the
+// activation; a press that slides off the button does nothing.
+TEST_F(SoftInputPanelTest, TheMenuBarsKeyboardButtonRaisesAndLowersThePanel) {
+  const RECT button = dlg::keyboardButtonRect(dlg::FrameKind::shell, dialog_test::kScreenWidth,
+                                              dialog_test::kScreenHeight);
+  const POINT centre = centreOf(button);
+  ASSERT_GT(button.left, dialog_test::kScreenWidth / 4);
+  ASSERT_GE(button.top, dialog_test::kScreenHeight - dlg::kShellBarHeight);
+  for (const device::DialogTemplate* t : {&ServerDialogTemplate(), &ClientsDialogTemplate(), &ClientDialogTemplate()}) {
+    HWND dialog = dlg::createDialog(*t, nullptr, nullptr, 0);
+    ASSERT_NE(dialog, nullptr);
+    const HWND focus = device::focusWindow();
+    stroke(centre, {centre.x, button.top - 20});
+    pump(dialog);
+    EXPECT_EQ(dlg::softInputPanel(dialog), nullptr);
+    EXPECT_EQ(device::captureWindow(), nullptr);
+    for (const bool up : {true, false, true, false}) {
+      tap(centre.x, centre.y);
+      pump(dialog);
+      HWND panel = dlg::softInputPanel(dialog);
+      ASSERT_NE(panel, nullptr);
+      EXPECT_EQ(device::isWindowVisible(panel), up);
+      EXPECT_EQ(device::focusWindow(), focus);
+      EXPECT_EQ(device::activeWindow(), dialog);
+      EXPECT_EQ(device::captureWindow(), nullptr);
+    }
+    device::destroyWindow(dialog);
+  }
+}
+
+TEST_F(SoftInputPanelTest, ThePanelTheButtonRaisedTypesIntoTheFocusedEdit) {
+  HWND dialog = dlg::createDialog(ClientDialogTemplate(), nullptr, nullptr, 0);
+  ASSERT_NE(dialog, nullptr);
+  HWND name = device::dialogItem(dialog, 1000);
+  ASSERT_EQ(device::focusWindow(), name);
+  const POINT button =
+      centreOf(dlg::keyboardButtonRect(dlg::FrameKind::shell, dialog_test::kScreenWidth, dialog_test::kScreenHeight));
+  tap(button.x, button.y);
+  pump(dialog);
+  HWND panel = dlg::softInputPanel(dialog);
+  ASSERT_NE(panel, nullptr);
+  for (const char16_t* key : {u"p", u"d", u"a", u"1"}) tapKey(panel, key);
+  pump(dialog);
+  EXPECT_EQ(device::windowText(name), u"pda1");
+  EXPECT_EQ(device::focusWindow(), name);
+  tap(button.x, button.y);
+  pump(dialog);
+  EXPECT_FALSE(device::isWindowVisible(panel));
+  tapKey(panel, u"q");
+  pump(dialog);
+  EXPECT_EQ(device::windowText(name), u"pda1");
 }
 
 TEST_F(SoftInputPanelTest, KeysCoverThePanelRowByRowWithoutOverlap) {

@@ -99,6 +99,72 @@ TEST(DeviceOptionsTest, ConnectionLimitsDefaultToTrustedServersValuesAndCanBeSet
   EXPECT_EQ(set->config.keepAliveIdle, std::chrono::seconds(5));
 }
 
+TEST(DeviceOptionsTest, DpiFollowsTheScreenUnlessChosen) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int dpi;
+  };
+  const Case cases[] = {
+      {{}, 96},
+      {{"--screen", "320x240x16"}, 96},
+      {{"--screen", "176x220x16"}, 96},
+      {{"--screen", "480x640x32"}, 192},
+      {{"--screen", "640x480x32"}, 192},
+      {{"--screen", "320x320x16"}, 128},
+      {{"--dpi", "131"}, 131},
+      {{"--dpi", "48"}, 48},
+      {{"--dpi", "768"}, 768},
+      {{"--screen", "480x640x16", "--dpi", "96"}, 96},
+      {{"--dpi", "144", "--screen", "480x640x16"}, 144},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto options = device::parseDeviceOptions(c.arguments, error);
+    ASSERT_TRUE(options) << ::testing::PrintToString(c.arguments) << ": " << error;
+    EXPECT_EQ(options->config.dpi, c.dpi) << ::testing::PrintToString(c.arguments);
+  }
+}
+
+TEST(DeviceOptionsTest, BadDpiValuesAreRefusedNamingTheOption) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--dpi"},         {"--dpi", "0"},   {"--dpi", "47"},  {"--dpi", "769"}, {"--dpi", "-96"},
+      {"--dpi", "+96"},  {"--dpi", "96dpi"}, {"--dpi", "1.5"}, {"--dpi", ""},    {"--dpi", "4294967392"},
+  };
+  for (const auto& arguments : bad) {
+    std::string error;
+    EXPECT_FALSE(device::parseDeviceOptions(arguments, error)) << ::testing::PrintToString(arguments);
+    EXPECT_NE(error.find("--dpi"), std::string::npos) << error;
+  }
+}
+
+TEST(DeviceOptionsTest, WindowScaleIsChosenOrLeftToTheDesktop) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<int> scale;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt},
+      {{"--window"}, std::nullopt},
+      {{"--window", "--scale", "1"}, 1},
+      {{"--scale", "3", "--window"}, 3},
+      {{"--scale", "8"}, 8},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto options = device::parseDeviceOptions(c.arguments, error);
+    ASSERT_TRUE(options) << ::testing::PrintToString(c.arguments) << ": " << error;
+    EXPECT_EQ(options->windowScale, c.scale) << ::testing::PrintToString(c.arguments);
+  }
+  const std::vector<std::vector<std::string>> bad = {
+      {"--scale"}, {"--scale", "0"}, {"--scale", "9"}, {"--scale", "-2"}, {"--scale", "1.5"}, {"--scale", "2x"},
+  };
+  for (const auto& arguments : bad) {
+    std::string error;
+    EXPECT_FALSE(device::parseDeviceOptions(arguments, error)) << ::testing::PrintToString(arguments);
+    EXPECT_NE(error.find("--scale"), std::string::npos) << error;
+  }
+}
+
 TEST(DeviceOptionsTest, BadArgumentsAreRefusedWithAReason) {
   const std::vector<std::vector<std::string>> bad = {
       {"--port"}, {"--port", "65536"}, {"--port", "12x"}, {"--port", "-1"},

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/gfx/font/glyph_cache.h"
@@ -11,24 +13,43 @@
 namespace device::gdi {
 namespace {
 
-const Font& loadSystemFont(const char* file) {
-  try {
-    return *new Font(file, Font::kSystemPixelSize);  // lives as long as the process: painting may run at exit
-  } catch (const std::runtime_error& error) {
-    throw std::runtime_error(std::string(error.what()) + " (the system font comes from Debian's fonts-dejavu-core)");
+// One face's fonts, one for each pixel size asked for. They and their list
+// live as long as the process: painting may run at exit.
+class SystemFonts {
+ public:
+  explicit SystemFonts(const char* file) : m_file(file) {}
+
+  const Font& at(int pixelSize) {
+    std::lock_guard lock(m_mutex);
+    const Font*& font = m_bySize[pixelSize];
+    if (font == nullptr) font = load(pixelSize);
+    return *font;
   }
-}
+
+ private:
+  const Font* load(int pixelSize) const {
+    try {
+      return new Font(m_file, pixelSize);
+    } catch (const std::runtime_error& error) {
+      throw std::runtime_error(std::string(error.what()) + " (the system font comes from Debian's fonts-dejavu-core)");
+    }
+  }
+
+  const char* m_file;
+  std::mutex m_mutex;
+  std::map<int, const Font*> m_bySize;
+};
 
 }  // namespace
 
-const Font& Font::system() {
-  static const Font& font = loadSystemFont(kSystemFile);
-  return font;
+const Font& Font::system(int dpi) {
+  static SystemFonts& fonts = *new SystemFonts(kSystemFile);
+  return fonts.at(systemPixelSize(dpi));
 }
 
-const Font& Font::systemBold() {
-  static const Font& font = loadSystemFont(kSystemBoldFile);
-  return font;
+const Font& Font::systemBold(int dpi) {
+  static SystemFonts& fonts = *new SystemFonts(kSystemBoldFile);
+  return fonts.at(systemPixelSize(dpi));
 }
 
 Font::Font(const std::string& file, int pixelSize)

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/dpi.h"
 #include "platform/gfx/font/glyph.h"
 
 namespace device::gdi {
@@ -19,14 +20,19 @@ class Font {
  public:
   // "System" 8 points on a 96 dpi handheld screen: 8 * 96 / 72 = 10.7, so an
   // 11-pixel em. That gives a 14-pixel line and 7-pixel average characters.
+  // At other DPIs the em is this one scaled, so that text keeps its size
+  // against the other lengths designed at 96 dpi (22 pixels at 192).
   static constexpr int kSystemPixelSize = 11;
   static constexpr const char* kSystemFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   static constexpr const char* kSystemBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-  // Made on first use; throw std::runtime_error naming the missing file when
-  // the font package is not installed.
-  static const Font& system();
-  static const Font& systemBold();  // window captions
+  static constexpr int systemPixelSize(int dpi) { return scaleToDpi(kSystemPixelSize, dpi); }
+
+  // At the device's DPI unless told. Made on first use for each DPI and kept
+  // for the process; safe from any thread. Throw std::runtime_error naming the
+  // missing file when the font package is not installed.
+  static const Font& system(int dpi = deviceDpi());
+  static const Font& systemBold(int dpi = deviceDpi());  // window captions
 
   // Throws std::runtime_error naming `file` when it cannot be loaded.
   Font(const std::string& file, int pixelSize);

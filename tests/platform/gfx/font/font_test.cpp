@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/device_config.h"
 #include "platform/core/utf16_code_points.h"
 
 namespace device::gdi {
@@ -46,6 +47,32 @@ TEST(FontTest, SystemMetricsSuitADialogOnA240PixelScreen) {
   // Dialog units come from these metrics: a 130 x 125 unit dialog must fit the screen.
   EXPECT_LE(130 * Font::system().averageCharWidth() / 4, 240);
   EXPECT_LE(125 * Font::system().height() / 8, 320);
+}
+
+// The system font's em follows the DPI, at the device's unless asked for
+// another, and each DPI's font is made once.
+TEST(FontTest, SystemFontsSizeFollowsTheDpi) {
+  const struct {
+    int dpi;
+    int pixelSize;
+  } cases[] = {{96, 11}, {192, 22}, {144, 17}, {128, 15}, {48, 6}};
+  for (const auto& c : cases) {
+    for (const Font* font : {&Font::system(c.dpi), &Font::systemBold(c.dpi)}) {
+      EXPECT_EQ(font->pixelSize(), c.pixelSize) << c.dpi;
+    }
+    EXPECT_EQ(&Font::system(c.dpi), &Font::system(c.dpi));
+  }
+  EXPECT_GE(Font::system(192).height(), 2 * Font::system(96).height() - 2);
+  EXPECT_EQ(Font::system(192).averageCharWidth(), 2 * Font::system(96).averageCharWidth());
+
+  const DeviceConfig saved = config();
+  EXPECT_EQ(&Font::system(), &Font::system(96));
+  DeviceConfig vga = saved;
+  vga.dpi = 192;
+  setConfig(vga);
+  EXPECT_EQ(&Font::system(), &Font::system(192));
+  EXPECT_EQ(&Font::systemBold(), &Font::systemBold(192));
+  setConfig(saved);
 }
 
 TEST(FontTest, AverageWidthIsTheRoundedMeanOfTheLetters) {
