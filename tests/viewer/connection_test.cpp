@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -230,17 +231,22 @@ TEST(Connection, SilentDeviceTimesOut) {
 // slow reply is no news.
 TEST(Connection, LateFirstReplyIsNoticedOnce) {
   std::atomic<int> notices{0};
+  std::promise<void> firstNotice;
+  std::shared_future<void> noticed = firstNotice.get_future().share();
   FakeDevice device([&](FakeDevice::Peer& peer) {
     if (!peer.expect(1)) return;
-    // Answers only once the viewer has said that it waits.
-    for (int i = 0; i < 1000 && notices == 0; ++i) std::this_thread::sleep_for(10ms);
+    // Answers only once the viewer has said that it waits (or, on a fault,
+    // after a bound well past that).
+    noticed.wait_for(20s);
     peer.send(kScreenReply);
     if (peer.expect(25)) peer.holdUntilClosed();
   });
   ConnectionOptions options;
   options.replyTimeout = 20s;  // far beyond any honest wait in this test
   options.waitingNotice = 100ms;
-  options.onWaiting = [&] { ++notices; };
+  options.onWaiting = [&] {
+    if (++notices == 1) firstNotice.set_value();
+  };
   Connection connection = connectTo(device, options);
   EXPECT_EQ(connection.screenInfo().width, 240);
   EXPECT_EQ(notices, 1);

@@ -60,11 +60,13 @@ std::vector<InputEvent> ServingDevice::inputEvents() const {
 }
 
 bool ServingDevice::waitUntil(const std::function<bool(const ServingDevice&)>& done) const {
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    if (done(*this)) return true;
+  // A bound in time, however slowly the loop runs on a loaded machine.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done(*this)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return done(*this);
+  return true;
 }
 
 void ServingDevice::serve(FakeDevice::Peer& peer) {

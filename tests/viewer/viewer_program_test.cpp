@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -16,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "viewer/protocol/connection.h"
@@ -303,16 +303,18 @@ TEST_F(ViewerProgramTest, SecondViewerHearsWhyItWaits) {
             "lumivue-viewer: waiting: the device serves one viewer at a time\n"
             "lumivue-viewer: screen info: no reply from the device within 3000 ms\n");
 
-  std::atomic<bool> noticed{false};
+  std::promise<void> notice;
+  std::future<void> noticed = notice.get_future();
   client::ConnectionOptions options;
   options.replyTimeout = 60s;
-  options.onWaiting = [&] { noticed = true; };
+  options.onWaiting = [&, said = false]() mutable {
+    if (!std::exchange(said, true)) notice.set_value();
+  };
   auto second = std::async(std::launch::async, [&] {
     client::Connection connection = client::Connection::open(client::HostPort{"127.0.0.1", server_->port()}, options);
     return connection.screenInfo();
   });
-  for (int i = 0; i < 1000 && !noticed; ++i) std::this_thread::sleep_for(10ms);
-  EXPECT_TRUE(noticed) << "no notice within 10 s";
+  EXPECT_EQ(noticed.wait_for(20s), std::future_status::ready) << "no notice within 20 s";
   first.reset();
   EXPECT_EQ(second.get().height, 320);
 }
