@@ -1,16 +1,16 @@
 #include "child_process.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "support/server_process.h"
 
 namespace bench {
 namespace {
@@ -19,21 +19,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::seconds kStopBound{10};
 
-bool TableListens(const char* table, std::uint16_t port) {
-  std::ifstream in(table);
-  std::string line;
-  std::getline(in, line);  // column titles
-  char wanted[8];
-  std::snprintf(wanted, sizeof wanted, ":%04X", port);
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string slot, local, remote, state;
-    fields >> slot >> local >> remote >> state;
-    const bool loopbackOrAny = local.rfind("0100007F", 0) == 0 || local.rfind("00000000", 0) == 0;
-    if (state == "0A" && loopbackOrAny && local.size() > 8 && local.substr(8) == wanted) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -71,17 +56,7 @@ bool ChildProcess::running() {
 }
 
 ChildProcess::~ChildProcess() {
-  if (!running()) return;
-  ::kill(m_pid, SIGTERM);
-  const Clock::time_point deadline = Clock::now() + kStopBound;
-  while (::waitpid(m_pid, nullptr, WNOHANG) == 0) {
-    if (Clock::now() >= deadline) {
-      ::kill(m_pid, SIGKILL);
-      ::waitpid(m_pid, nullptr, 0);
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  if (running()) test_support::StopChild(m_pid, kStopBound);
 }
 
 double ProcessCpuSeconds(pid_t pid) {
@@ -102,7 +77,7 @@ double ProcessCpuSeconds(pid_t pid) {
 
 bool WaitUntilListening(std::uint16_t port, std::chrono::milliseconds bound) {
   const Clock::time_point deadline = Clock::now() + bound;
-  while (!TableListens("/proc/net/tcp", port)) {
+  while (!test_support::PortIsListening(port)) {
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

@@ -57,14 +57,6 @@ int WaitUntil(pid_t pid, Clock::time_point deadline) {
   }
 }
 
-int StopChild(pid_t pid, std::chrono::milliseconds timeout) {
-  ::kill(pid, SIGTERM);
-  const int code = WaitUntil(pid, Clock::now() + timeout);
-  if (code != -2) return code;
-  ::kill(pid, SIGKILL);
-  ::waitpid(pid, nullptr, 0);
-  return -1;
-}
 
 // True once `condition` holds, looked at every few milliseconds until
 // `timeout` has passed.
@@ -110,6 +102,15 @@ TemporaryFolder::~TemporaryFolder() {
 }
 
 bool PortIsListening(std::uint16_t port) { return TableListens("/proc/net/tcp", port); }
+
+int StopChild(pid_t pid, std::chrono::milliseconds timeout) {
+  ::kill(pid, SIGTERM);
+  const int code = WaitUntil(pid, Clock::now() + timeout);
+  if (code != -2) return code;
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  return -1;
+}
 
 ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::string home, std::uint16_t port)
     : m_home(home.empty() ? m_ownHome.path() : std::move(home)) {

@@ -69,6 +69,10 @@ class ServerProcess {
 // viewer come and go.
 bool PortIsListening(std::uint16_t port);
 
+// Asks a child to end (SIGTERM) and reaps it; kills it when it is still there
+// after `timeout`. Its exit code, or -1 when it was killed or did not exit.
+int StopChild(pid_t pid, std::chrono::milliseconds timeout);
+
 // Runs a program to its end with a bounded wait; kills it when the time is up.
 struct ProgramResult {
   int exitCode = -1;  // -1: killed or not started

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +10,8 @@
 #include <filesystem>
 #include <sstream>
 #include <thread>
+
+#include "support/server_process.h"
 
 namespace xdisplay_test {
 namespace {
@@ -71,18 +72,6 @@ std::string ReadDisplayNumber(int fd) {
   return text.substr(0, text.find('\n'));
 }
 
-void Stop(pid_t pid) {
-  ::kill(pid, SIGTERM);
-  const Clock::time_point deadline = Clock::now() + kStopBound;
-  while (::waitpid(pid, nullptr, WNOHANG) == 0) {
-    if (Clock::now() >= deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-}
 
 }  // namespace
 
@@ -125,13 +114,13 @@ std::unique_ptr<XvfbServer> XvfbServer::start(const XvfbOptions& options, std::s
   const std::string number = ReadDisplayNumber(pipeFds[0]);
   ::close(pipeFds[0]);
   if (number.empty()) {
-    Stop(pid);
+    test_support::StopChild(pid, kStopBound);
     error = "Xvfb named no display within " + std::to_string(kStartBound.count()) + " s";
     return nullptr;
   }
   return std::unique_ptr<XvfbServer>(new XvfbServer(pid, ":" + number));
 }
 
-XvfbServer::~XvfbServer() { Stop(m_pid); }
+XvfbServer::~XvfbServer() { test_support::StopChild(m_pid, kStopBound); }
 
 }  // namespace xdisplay_test
