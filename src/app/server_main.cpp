@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/server_app.h"
+#include "app/server_main_x_display.h"
 #include "net/listen_observer.h"
 #include "platform/controls/control_classes.h"
 #include "platform/dialogs/modal_dialog.h"
@@ -36,8 +37,6 @@
 #include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
 #include "platform/ui/window_tree.h"
-#include "platform/xdisplay/x_display_input.h"
-#include "platform/xdisplay/x_display_screen.h"
 #include "res/dialog_templates.h"
 #include "res/program_resources.h"
 
@@ -66,63 +65,8 @@ std::string ScreenText(const device::Screen& screen) {
 }
 
 // What the viewer is shown: the device's screen, or the X display served in its place.
-std::string ServedText(const device::XDisplayScreen* display) {
-  if (display == nullptr) return "screen " + ScreenText(device::screen());
-  return "X display " + display->displayName() + " " + ScreenText(*display) +
-         (display->sharesMemory() ? " (shared memory)" : " (image replies)");
-}
-
-// The X display served in the device's place, and its keyboard and mouse.
-struct ServedXDisplay {
-  std::unique_ptr<device::XDisplayScreen> screen;
-  std::unique_ptr<device::XDisplayInput> input;  // null: the display can only be watched
-};
-
-// Opens the X display and serves it in the device's place; false, having
-// said why, when it cannot.
-bool ServeXDisplay(const device::DeviceOptions& options, ServedXDisplay& served) {
-  std::string why;
-  served.screen = device::XDisplayScreen::open(*options.xDisplay, why);
-  if (!served.screen) {
-    std::cerr << "lumivue-server: " << why << "\n";
-    return false;
-  }
-  served.input = device::XDisplayInput::open(*options.xDisplay, why);
-  if (!served.input) std::cerr << "lumivue-server: " << why << "; viewers can only watch it\n";
-  if (!device::net::isLoopbackAddress(options.config.listenAddress)) {
-    std::cerr << "lumivue-server: warning: serving the desktop of X display " << served.screen->displayName()
-              << " on a non-loopback address without a login: anyone who reaches the port can see"
-              << (served.input ? " and work" : "") << " that desktop\n";
-  }
-  device::useServedScreen(served.screen.get());
-  return true;
-}
-
-// The viewer's keys, pointer and characters go to the X display instead of
-// the device's windows (dropped when it has no input). Installed after the
-// window system, whose consumers these replace.
-void WorkXDisplay(device::XDisplayInput* input) {
-  using device::input::InjectedEvent;
-  device::input::setInputSink([input](const InjectedEvent& event) {
-    if (input == nullptr) return;
-    if (event.kind == InjectedEvent::Kind::Key) {
-      input->key(event.virtualKey, (event.flags & device::input::KEYEVENTF_KEYUP) == 0);
-      return;
-    }
-    // As on the device, every pointer event places the pointer.
-    if ((event.flags & device::input::MOUSEEVENTF_ABSOLUTE) != 0) {
-      input->pointerTo(event.x, event.y);
-    } else {
-      input->pointerBy(event.x, event.y);
-    }
-    if ((event.flags & device::input::MOUSEEVENTF_LEFTDOWN) != 0) input->leftButton(true);
-    if ((event.flags & device::input::MOUSEEVENTF_LEFTUP) != 0) input->leftButton(false);
-  });
-  device::input::setCharacterSink([input](char16_t character) {
-    if (input != nullptr) input->type(character);
-  });
-  device::input::setInputBarrier(
-      [input](std::chrono::milliseconds timeout) { return input == nullptr || input->sync(timeout); });
+std::string ServedText(const CServedXDisplay* display) {
+  return display == nullptr ? "screen " + ScreenText(device::screen()) : display->Description();
 }
 
 // The home folder holds the registry and the single-instance lock: a device
@@ -151,7 +95,7 @@ bool UsableHome(const std::string& home, std::string& why) {
 
 // The first time the device listens it says where, with its home and screen;
 // when it cannot, it says why every time.
-void PrintListening(const device::DeviceOptions& options, const device::XDisplayScreen* xDisplay) {
+void PrintListening(const device::DeviceOptions& options, const CServedXDisplay* xDisplay) {
   SetListenObserver([home = options.config.homeDirectory, served = ServedText(xDisplay),
                      first = std::make_shared<std::atomic<bool>>(true)](const ListenReport& report) {
     const std::string where = AddressText(report.address, report.port);
@@ -232,6 +176,9 @@ int main(int argc, char** argv) {
     std::cerr << "lumivue-server: " << error << "\n" << device::deviceOptionsUsage();
     return 2;
   }
+  // The device window shows on the display served, where the viewer sees it
+  // too. Set before any thread starts, so nothing reads the environment meanwhile.
+  if (options->xDisplay && !options->xDisplay->empty()) ::setenv("DISPLAY", options->xDisplay->c_str(), 1);
   device::setConfig(options->config);
   if (std::string why; !UsableHome(options->config.homeDirectory, why)) {
     std::cerr << "lumivue-server: cannot use the home folder '" << options->config.homeDirectory << "': " << why << "\n";
@@ -242,8 +189,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   device::initScreen(options->screen);
-  ServedXDisplay xDisplay;
-  if (options->xDisplay && !ServeXDisplay(*options, xDisplay)) return 1;
+  std::unique_ptr<CServedXDisplay> xDisplay;
+  if (options->xDisplay) {
+    xDisplay = CServedXDisplay::Open(*options);
+    if (!xDisplay) return 1;
+  }
   if (options->testCard) {
     device::paintTestCard();
   } else if (options->wallpaperPath.empty()) {
@@ -255,7 +205,8 @@ int main(int argc, char** argv) {
   device::installResources(&ProgramResources());
   device::installDialogResources(ProgramDialogs());
   device::startWindowSystem();
-  if (options->xDisplay) WorkXDisplay(xDisplay.input.get());
+  device::input::InputSink deviceInput;
+  if (xDisplay) deviceInput = xDisplay->TakeInput();
   device::controls::registerControlClasses();
 
   std::unique_ptr<device::DisplayWindow> display;
@@ -266,7 +217,7 @@ int main(int argc, char** argv) {
   std::thread signalWatcher = WatchSignals(mainThreadWindow);
 
   if (options->window) {
-    display = device::DisplayWindow::open(options->windowScale);
+    display = device::DisplayWindow::open(options->windowScale, deviceInput);
     if (!display) {
       std::cerr << "lumivue-server: cannot open the device window\n";
       pthread_kill(signalWatcher.native_handle(), SIGTERM);
@@ -278,9 +229,10 @@ int main(int argc, char** argv) {
       g_ending = Ending::DeviceWindowClosed;
       device::postQuitMessageTo(mainThreadWindow, 0);
     });
+    if (xDisplay) xDisplay->FollowMainDialog(*display);
   }
 
-  PrintListening(*options, xDisplay.screen.get());
+  PrintListening(*options, xDisplay.get());
   const int exitCode = AfxWinMain();
   PrintEnding();
 
@@ -288,11 +240,11 @@ int main(int argc, char** argv) {
     pthread_kill(signalWatcher.native_handle(), SIGTERM);
     signalWatcher.join();
   }
+  if (xDisplay) xDisplay->StopFollowing();
   display.reset();
   device::destroyWindow(mainThreadWindow);
   device::registry::closeRegistry();
   device::stopWindowSystem();
-  device::input::setCharacterSink(nullptr);
-  device::useServedScreen(nullptr);
+  xDisplay.reset();
   return exitCode;
 }

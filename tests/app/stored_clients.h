@@ -1,5 +1,5 @@
 // The client entries a device has stored in its home folder, read back by a
-// test once the device has stopped.
+// test once the device has stopped, or stored there before it starts.
 #pragma once
 
 #include <optional>
@@ -16,5 +16,8 @@ struct StoredClient {
 // In the registry's order; nothing when the registry cannot be opened or
 // holds no list.
 std::optional<std::vector<StoredClient>> StoredClients(const std::string& home);
+
+// Replaces the stored list; false when it could not be stored.
+bool StoreClients(const std::string& home, const std::vector<StoredClient>& clients);
 
 }  // namespace app_test

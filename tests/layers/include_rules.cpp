@@ -70,9 +70,10 @@ constexpr ThirdParty kThirdParty[] = {
     {"boost", "", "viewer/web"},
 };
 
-// The program's entry point is the one file that may reach the layers that
-// tie the device to the machine: the host and the X display.
-constexpr std::string_view kProgram = "src/app/server_main.cpp";
+// The program's own files (its entry point and what it keeps beside it) are
+// the only ones that may reach the layers that tie the device to the machine:
+// the host and the X display.
+constexpr std::string_view kProgram = "src/app/server_main";
 bool OnlyForTheProgram(std::string_view module) { return module == "platform/host" || module == "platform/xdisplay"; }
 
 // Joins pieces without operator+ chains, which GCC 12 misreads as overlapping copies.
@@ -93,7 +94,7 @@ std::string CheckQuoted(std::string_view path, const std::string& from, std::str
     return Text({"\"", name, "\" does not name its folder (src/... or viewer/...)"});
   }
   if (to == from) return {};
-  if (OnlyForTheProgram(to) && path == kProgram) return {};
+  if (OnlyForTheProgram(to) && path.starts_with(kProgram)) return {};
   const auto& allowed = Allowed().at(from);
   if (allowed.count(to) != 0) return {};
   return Text({from, " may not use ", to, " (\"", name, "\")"});

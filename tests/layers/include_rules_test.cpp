@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"OnlyTheProgramUsesTheXDisplay", "src/net/screen_info.cpp",
              "#include \"platform/xdisplay/x_display_screen.h\"\n",
              "src/net/screen_info.cpp:1: net may not use platform/xdisplay (\"platform/xdisplay/x_display_screen.h\")"},
-        Case{"TheProgramServesTheXDisplay", "src/app/server_main.cpp",
+        Case{"TheProgramServesTheXDisplay", "src/app/server_main_x_display.cpp",
              "#include \"platform/xdisplay/x_display_screen.h\"\n", ""},
         Case{"XDisplayUsesGfxOnly", "src/platform/xdisplay/x_display_screen.cpp",
              "#include \"platform/ui/input.h\"\n",

@@ -78,8 +78,10 @@ std::string deviceOptionsUsage() {
          "  --wallpaper FILE     a PNG shown as the desktop\n"
          "  --test-card          a test card as the desktop (colour bars, ramps, fine detail)\n"
          "  --window             show the device's screen in a window\n"
+         "  --no-window          no device window, not even with --display\n"
          "  --display [:N]       serve the X display :N (alone: $DISPLAY) in place of the device's screen,\n"
-         "                       worked by the viewer's input; listens on 127.0.0.1 unless --listen says otherwise\n"
+         "                       worked by the viewer's input; listens on 127.0.0.1 unless --listen says otherwise;\n"
+         "                       the device's own screen shows in a window on that display (scale 1)\n"
          "  --scale N            window pixels per device pixel, 1 to 8 (default: the largest that fits the desktop)\n"
          "  --loopback-only      listen on 127.0.0.1 only, and connect out only to loopback addresses\n"
          "  --send-timeout S     end a connection whose viewer takes no reply bytes for S seconds (default 20)\n"
@@ -93,6 +95,7 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
   options.config.homeDirectory = defaultHomeDirectory();
   bool listenChosen = false;
   bool dpiChosen = false;
+  bool noWindow = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];
     auto value = [&](std::string& out) {
@@ -158,6 +161,8 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
       }
     } else if (name == "--window") {
       options.window = true;
+    } else if (name == "--no-window") {
+      noWindow = true;
     } else if (name == "--display") {
       // The name is optional; a display name never starts with '-'.
       std::string display;
@@ -179,6 +184,16 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
   if (options.testCard && !options.wallpaperPath.empty()) {
     error = "--test-card and --wallpaper both name the desktop; choose one";
     return std::nullopt;
+  }
+  if (options.window && noWindow) {
+    error = "--window and --no-window contradict each other; choose one";
+    return std::nullopt;
+  }
+  // The program's dialogs show on the display served, where the viewer sees
+  // and works them; a device pixel is a display pixel there.
+  if (options.xDisplay && !noWindow) {
+    options.window = true;
+    if (!options.windowScale) options.windowScale = kMinWindowScale;
   }
   // A desktop is served to whoever reaches the port: only this machine, unless
   // the user names an address.

@@ -19,7 +19,8 @@ struct DeviceOptions {
   bool window = false;        // show the screen in a desktop window
   // --display: the X display served in place of the device's screen; empty
   // for $DISPLAY. The device then listens on loopback unless --listen says
-  // otherwise.
+  // otherwise, and its window shows on that display at scale 1 unless
+  // --no-window or --scale says otherwise.
   std::optional<std::string> xDisplay;
   // Window pixels per device pixel; unset: as large as fits the desktop.
   std::optional<int> windowScale;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/host/display_window_frame.h"
+#include "platform/ui/input.h"
 
 union SDL_Event;
 
@@ -26,16 +27,23 @@ class DisplayWindow {
   // with each device pixel `scale` window pixels wide (1 to 8); without one,
   // as large as fits the desktop (display_window_scale.h). Returns nothing,
   // having said why on standard error, when there is no display to open it
-  // on or another device window is open.
-  static std::unique_ptr<DisplayWindow> open(std::optional<int> scale = std::nullopt);
+  // on or another device window is open. The window's mouse and keyboard go
+  // to `deviceInput` when given (the device's injected input then goes
+  // elsewhere, to a served X display), else through device::input.
+  static std::unique_ptr<DisplayWindow> open(std::optional<int> scale = std::nullopt,
+                                             input::InputSink deviceInput = {});
 
   // Closes the window and waits for its thread.
   ~DisplayWindow();
   DisplayWindow(const DisplayWindow&) = delete;
   DisplayWindow& operator=(const DisplayWindow&) = delete;
 
-  // Brings the window to the front, restored if it was minimised.
+  // Brings the window to the front, restored if it was minimised; a hidden
+  // window stays hidden.
   void raise();
+
+  // Takes the window off the desktop, or puts it back; any thread may ask.
+  void setHidden(bool hidden);
 
   // `handler` runs on the window's thread each time the user asks to close
   // the window; the window stays open until destroyed, which the handler

@@ -43,7 +43,7 @@ void DisplayWindowInput::handle(const SDL_Event& event, const ViewRect& view, in
 void DisplayWindowInput::pointer(std::uint32_t flags, int windowX, int windowY, const ViewRect& view, int screenWidth,
                                  int screenHeight) {
   m_lastPosition = absolutePosition(windowX, windowY, view, screenWidth, screenHeight);
-  input::mouseEvent(flags, m_lastPosition.x, m_lastPosition.y, 0, 0);
+  send({input::InjectedEvent::Kind::Mouse, flags, 0, m_lastPosition.x, m_lastPosition.y});
 }
 
 void DisplayWindowInput::key(SDL_Keycode sdlKey, bool down) {
@@ -53,16 +53,31 @@ void DisplayWindowInput::key(SDL_Keycode sdlKey, bool down) {
   // a release the device never saw pressed is dropped.
   if (!down && !m_keysDown.test(*virtualKey)) return;
   m_keysDown.set(*virtualKey, down);
-  input::keyEvent(*virtualKey, 0, down ? 0 : input::KEYEVENTF_KEYUP, 0);
+  send({input::InjectedEvent::Kind::Key, down ? 0u : input::KEYEVENTF_KEYUP, *virtualKey, 0, 0});
 }
 
 void DisplayWindowInput::releaseAll() {
   for (std::size_t virtualKey = 0; virtualKey < m_keysDown.size(); ++virtualKey) {
-    if (m_keysDown.test(virtualKey)) input::keyEvent(static_cast<std::uint8_t>(virtualKey), 0, input::KEYEVENTF_KEYUP, 0);
+    if (m_keysDown.test(virtualKey)) {
+      send({input::InjectedEvent::Kind::Key, input::KEYEVENTF_KEYUP, static_cast<std::uint8_t>(virtualKey), 0, 0});
+    }
   }
   m_keysDown.reset();
-  if (m_stylusDown) input::mouseEvent(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, m_lastPosition.x, m_lastPosition.y, 0, 0);
+  if (m_stylusDown) {
+    send({input::InjectedEvent::Kind::Mouse, MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, 0, m_lastPosition.x,
+          m_lastPosition.y});
+  }
   m_stylusDown = false;
+}
+
+void DisplayWindowInput::send(const input::InjectedEvent& event) {
+  if (m_deliver) {
+    m_deliver(event);
+  } else if (event.kind == input::InjectedEvent::Kind::Key) {
+    input::keyEvent(event.virtualKey, 0, event.flags, 0);
+  } else {
+    input::mouseEvent(event.flags, event.x, event.y, 0, 0);
+  }
 }
 
 }  // namespace device

@@ -77,7 +77,8 @@ DesktopArea usableDesktop() {
 
 class WindowLoop {
  public:
-  WindowLoop(DisplayWindowShared& shared, std::optional<int> scale) : m_shared(shared), m_requestedScale(scale) {}
+  WindowLoop(DisplayWindowShared& shared, std::optional<int> scale)
+      : m_shared(shared), m_requestedScale(scale), m_input(shared.deviceInput) {}
 
   // Empty once the window is up, else why it is not.
   std::string open();
@@ -92,6 +93,7 @@ class WindowLoop {
   void dispatch(const SDL_Event& event);
   void enqueuePosted();
   void raise();
+  void followHidden();
   void refresh();
   void fitTexture();
   void draw();
@@ -111,6 +113,7 @@ class WindowLoop {
   ArgbFrame m_frame;
   bool m_haveFrame = false;
   bool m_needsDraw = true;
+  bool m_hidden = false;
   DisplayWindowInput m_input;
 };
 
@@ -148,6 +151,7 @@ void WindowLoop::run() {
       } while (SDL_PollEvent(&event) != 0);
     }
     enqueuePosted();
+    followHidden();
     if (m_shared.raiseRequested.exchange(false)) raise();
     if (Clock::now() >= nextLook) {
       refresh();
@@ -184,7 +188,20 @@ void WindowLoop::enqueuePosted() {
   for (SDL_Event& event : posted) SDL_PushEvent(&event);
 }
 
+void WindowLoop::followHidden() {
+  const bool hidden = m_shared.hidden.load();
+  if (hidden == m_hidden) return;
+  m_hidden = hidden;
+  if (hidden) {
+    SDL_HideWindow(m_window.get());
+  } else {
+    SDL_ShowWindow(m_window.get());
+    m_needsDraw = true;
+  }
+}
+
 void WindowLoop::raise() {
+  if (m_hidden) return;
   SDL_ShowWindow(m_window.get());
   if ((SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(m_window.get());
   SDL_RaiseWindow(m_window.get());

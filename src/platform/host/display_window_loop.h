@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/host/display_window_frame.h"
+#include "platform/ui/input.h"
 
 namespace device {
 
@@ -19,8 +20,10 @@ namespace device {
 struct DisplayWindowShared {
   std::atomic<bool> stopping{false};
   std::atomic<bool> raiseRequested{false};
+  std::atomic<bool> hidden{false};  // asked for; the window's thread follows
   std::mutex mutex;  // guards the members below
   std::function<void()> closeHandler;
+  input::InputSink deviceInput;  // set before the thread starts
   std::vector<SDL_Event> posted;  // waiting to enter SDL's queue
   ArgbFrame shown;
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/window_position.h"
 
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,18 @@ using detail::LockedWindowTable;
 using detail::Window;
 using detail::WindowTable;
 using detail::withWindow;
+
+std::mutex g_observerMutex;
+std::shared_ptr<const ShowWindowObserver> g_showObserver;  // guarded by g_observerMutex
+
+void notifyShown(HWND hwnd, bool visible) {
+  std::shared_ptr<const ShowWindowObserver> observer;
+  {
+    std::lock_guard lock(g_observerMutex);
+    observer = g_showObserver;
+  }
+  if (observer) (*observer)(hwnd, visible);
+}
 
 // Screen position of a window's client origin; the caller holds the lock.
 POINT origin(WindowTable& table, HWND hwnd) {
@@ -125,8 +139,15 @@ bool showWindow(HWND hwnd, int command) {
     sendMessage(hwnd, WM_SHOWWINDOW, command != SW_HIDE, 0);
     detail::requestRepaint(shownBefore);
     invalidateWindow(hwnd);
+    notifyShown(hwnd, command != SW_HIDE);
   }
   return wasVisible;
+}
+
+void setShowWindowObserver(ShowWindowObserver observer) {
+  auto held = observer ? std::make_shared<const ShowWindowObserver>(std::move(observer)) : nullptr;
+  std::lock_guard lock(g_observerMutex);
+  g_showObserver = std::move(held);
 }
 
 bool isWindowVisible(HWND hwnd) {

@@ -2,6 +2,8 @@
 // under a point.
 #pragma once
 
+#include <functional>
+
 #include "platform/ui/window_types.h"
 
 namespace device {
@@ -20,6 +22,12 @@ inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOW = 5;
 bool showWindow(HWND hwnd, int command);
 bool isWindowVisible(HWND hwnd);  // the window and all its ancestors
+
+// `observer` hears every window that showWindow shows or hides, after the
+// change, on the thread that made it; empty stops it. What the device shows
+// is the host's business too: a window on the host may follow a dialog.
+using ShowWindowObserver = std::function<void(HWND hwnd, bool visible)>;
+void setShowWindowObserver(ShowWindowObserver observer);
 
 // The deepest visible window that contains the point (screen coordinates).
 HWND windowFromPoint(POINT point);

@@ -95,9 +95,14 @@ XDisplayScreen::XDisplayScreen(std::unique_ptr<Display> display, int width, int 
       m_width(width),
       m_height(height),
       m_bitsPerPixel(bitsPerPixel),
-      m_shadow(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-               static_cast<std::size_t>(bitsPerPixel / 8)),
-      m_history(whole()) {}
+      m_history(whole()) {
+  m_pixels = m_display->reader->frame();
+  if (m_pixels == nullptr) {
+    m_shadow.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                    static_cast<std::size_t>(bitsPerPixel / 8));
+    m_pixels = m_shadow.data();
+  }
+}
 
 XDisplayScreen::~XDisplayScreen() = default;
 
@@ -144,16 +149,25 @@ void XDisplayScreen::refresh() {
   const XPixelLayout& layout = m_display->layout;
   const std::size_t bytes = static_cast<std::size_t>(m_bitsPerPixel / 8);
   const std::size_t pitch = static_cast<std::size_t>(m_width) * bytes;
+  XImageReader& reader = *m_display->reader;
   for (const RECT& area : areas) {
     ++m_imageRequests;
     const int count = area.right - area.left;
-    const bool read = m_display->reader->read(area, [&](const std::uint8_t* top, std::size_t stride) {
-      for (int row = area.top; row < area.bottom; ++row, top += stride) {
-        std::uint8_t* to =
-            m_shadow.data() + static_cast<std::size_t>(row) * pitch + static_cast<std::size_t>(area.left) * bytes;
-        convertRow(layout, top, to, count);
-      }
-    });
+    const bool whole = count == m_width && area.bottom - area.top == m_height;
+    bool read = false;
+    if (whole && reader.frame() != nullptr) {
+      // One copy, the display's own, straight into the frame served.
+      read = reader.readWhole();
+      if (read) clearPadding(layout, m_pixels, static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
+    } else {
+      read = reader.read(area, [&](const std::uint8_t* top, std::size_t stride) {
+        for (int row = area.top; row < area.bottom; ++row, top += stride) {
+          std::uint8_t* to =
+              m_pixels + static_cast<std::size_t>(row) * pitch + static_cast<std::size_t>(area.left) * bytes;
+          convertRow(layout, top, to, count);
+        }
+      });
+    }
     // Still stale, and to be counted again, so that whoever takes the old
     // pixels for these comes back for them.
     if (!read) {
@@ -172,7 +186,7 @@ gdi::PixelView XDisplayScreen::lockPixels(gdi::Access access) {
   }
   ++m_readers;
   gdi::PixelView view;
-  view.topRow = m_shadow.data();
+  view.topRow = m_pixels;
   view.pitch = static_cast<std::ptrdiff_t>(m_width) * (m_bitsPerPixel / 8);
   view.width = m_width;
   view.height = m_height;

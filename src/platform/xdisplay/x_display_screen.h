@@ -2,11 +2,13 @@
 // place of its own with --display. A 24-bit display is served at 32 bits per
 // pixel, a 16-bit one at 16, in screen.h's byte orders.
 //
-// Reads come from a shadow copy. The display reports every drawing through
-// the Damage extension; each report counts as one change, and at the next
-// read lock just the areas reported since (the whole screen when there are
-// many) are fetched again, through shared memory on this machine, else in
-// GetImage replies. An unchanged display costs no image request. Reports are
+// Reads come from a copy of the display's pixels: the shared segment the
+// display writes the whole screen into, when it shares memory and its
+// images are in a served format, else a shadow of our own. The display
+// reports every drawing through the Damage extension; each report counts as
+// one change, and at the next read lock just the areas reported since (the
+// whole screen when there are many) are fetched again, through shared memory
+// on this machine, else in GetImage replies. An unchanged display costs no image request. Reports are
 // collected without waiting, whenever the change count is asked for or a
 // read lock taken, and never while a reader holds the screen, so that under
 // the read lock the count belongs to the pixels seen.
@@ -72,9 +74,10 @@ class XDisplayScreen final : public Screen {
 
   mutable std::mutex m_mutex;
   int m_readers = 0;
-  std::vector<std::uint8_t> m_shadow;  // changed only while there is no reader
+  std::vector<std::uint8_t> m_shadow;  // empty when the reader keeps the frame
+  std::uint8_t* m_pixels = nullptr;    // the frame or the shadow; changed only while there is no reader
   mutable ChangeHistory m_history;
-  // Areas of the shadow older than the display; at first all of it.
+  // Areas of the copy older than the display; at first all of it.
   mutable std::vector<RECT> m_stale;
   mutable bool m_wholeStale = true;
   mutable bool m_fetchFailed = false;  // a stale area the display gave no image for

@@ -72,6 +72,21 @@ std::size_t imageStride(const XPixelLayout& layout, int width) {
   return (bits + pad - 1) / pad * pad / 8;
 }
 
+bool servedAsIs(const XPixelLayout& layout, int width) {
+  const bool servedFormat = sameMasks(layout, kServed32) || sameMasks(layout, kServed16);
+  return servedFormat && imageStride(layout, width) == static_cast<std::size_t>(width) * (layout.bitsPerPixel / 8);
+}
+
+void clearPadding(const XPixelLayout& layout, std::uint8_t* pixels, std::size_t count) {
+  if (layout.bitsPerPixel != 32) return;
+  for (std::size_t i = 0; i < count; ++i, pixels += 4) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, pixels, 4);
+    word &= 0x00FFFFFFu;
+    std::memcpy(pixels, &word, 4);
+  }
+}
+
 void convertRow(const XPixelLayout& layout, const std::uint8_t* from, std::uint8_t* to, int count) {
   const auto pixels = static_cast<std::size_t>(count);
   if (sameMasks(layout, kServed16)) {

@@ -23,6 +23,7 @@ class XSharedSegment {
 
   xcb_shm_seg_t id() const { return m_id; }
   const std::uint8_t* data() const { return m_data; }
+  std::uint8_t* data() { return m_data; }
   std::size_t size() const { return m_size; }
 
  private:

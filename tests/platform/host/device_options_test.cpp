@@ -70,9 +70,10 @@ TEST(DeviceOptionsTest, WhichXDisplayIsServed) {
   };
   const Case cases[] = {
       {{}, std::nullopt, false},
-      {{"--display"}, "", false},
-      {{"--display", "--window"}, "", true},
-      {{"--display", ":1"}, ":1", false},
+      {{"--display"}, "", true},
+      {{"--display", "--no-window"}, "", false},
+      {{"--display", ":1"}, ":1", true},
+      {{"--no-window", "--display", ":1"}, ":1", false},
       {{"--window", "--display", "localhost:10.0"}, "localhost:10.0", true},
   };
   for (const Case& c : cases) {
@@ -148,6 +149,9 @@ TEST(DeviceOptionsTest, WindowScaleIsChosenOrLeftToTheDesktop) {
       {{"--window", "--scale", "1"}, 1},
       {{"--scale", "3", "--window"}, 3},
       {{"--scale", "8"}, 8},
+      {{"--display"}, 1},
+      {{"--display", "--scale", "2"}, 2},
+      {{"--display", "--no-window"}, std::nullopt},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -175,6 +179,7 @@ TEST(DeviceOptionsTest, BadArgumentsAreRefusedWithAReason) {
       {"--send-timeout", "0"}, {"--request-timeout", "-3"}, {"--keepalive", "1.5"}, {"--keepalive", "86401"},
       {"--test-card", "--wallpaper", "w.png"},
       {"--display", "1"},  // not a display name
+      {"--window", "--no-window"},
   };
   for (const auto& arguments : bad) {
     std::string error;

@@ -2,6 +2,7 @@
 // moving tell them.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/ui/window_position.h"
@@ -60,6 +61,20 @@ TEST_F(WindowPositionTest, ShowingTellsTheWindowOnlyWhenItChanges) {
   POINT p{1, 1};
   EXPECT_FALSE(device::screenToClient(top, p));
   EXPECT_EQ(p.x, 1);
+}
+
+TEST_F(WindowPositionTest, TheObserverHearsEveryChangeOfShowingAndNothingElse) {
+  HWND top = Make({0, 0, 100, 100}, nullptr, 0);
+  HWND child = Make({0, 0, 10, 10}, top);
+  std::vector<std::pair<HWND, bool>> heard;
+  device::setShowWindowObserver([&heard](HWND hwnd, bool visible) { heard.emplace_back(hwnd, visible); });
+  device::showWindow(top, device::SW_SHOW);
+  device::showWindow(top, device::SW_SHOW);
+  device::showWindow(child, device::SW_HIDE);
+  device::showWindow(top, device::SW_HIDE);
+  device::setShowWindowObserver(nullptr);
+  device::showWindow(top, device::SW_SHOW);
+  EXPECT_EQ(heard, (std::vector<std::pair<HWND, bool>>{{top, true}, {child, false}, {top, false}}));
 }
 
 TEST_F(WindowPositionTest, MovingTellsTheSizeOnlyWhenItChanges) {

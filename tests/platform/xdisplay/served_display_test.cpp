@@ -27,7 +27,8 @@ TEST(ServedDisplayTest, TheViewerSeesAndWorksTheXDisplay) {
   ASSERT_TRUE(display) << error;
   XEventRecorder recorder(display->display(), 10, 8, 60, 40);
   ASSERT_TRUE(recorder.ready());
-  test_support::ServerProcess server({"--display", display->display()});
+  // The device window stays away: it would lie over the recording window.
+  test_support::ServerProcess server({"--display", display->display(), "--no-window"});
   ASSERT_TRUE(server.listening()) << server.output();
   const std::string address = "127.0.0.1:" + std::to_string(server.port());
   const std::string viewer = test_support::ViewerProgram();

@@ -1,0 +1,46 @@
+// A test's own client of an X display, looking at what the served program put
+// there: its top-level windows by title, and the pixels on the screen.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "viewer/protocol/rgba_image.h"
+
+namespace app_test {
+
+struct XWindowPlace {
+  bool viewable = false;  // mapped, and every ancestor too
+  int x = 0;              // on the root window
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+class XDesktop {
+ public:
+  // Check connected() before asking.
+  explicit XDesktop(const std::string& display);
+  ~XDesktop();
+  XDesktop(const XDesktop&) = delete;
+  XDesktop& operator=(const XDesktop&) = delete;
+
+  bool connected() const { return m_root != 0; }
+  // The window titled `title` among the root's children (or their children,
+  // when a window manager framed it); nothing when there is none.
+  std::optional<XWindowPlace> findWindow(std::string_view title);
+  // The screen's pixels in that area of a 24-bit display; empty when the
+  // display could not give them.
+  lumivue::client::RgbaImage picture(int x, int y, int width, int height);
+
+ private:
+  std::string title(xcb_window_t window);
+
+  xcb_connection_t* m_connection = nullptr;
+  xcb_window_t m_root = 0;
+};
+
+}  // namespace app_test
