@@ -24,10 +24,10 @@
 #include "platform/gfx/screen.h"
 #include "platform/xdisplay/x_display_screen.h"
 #include "platform/xdisplay/x_painter.h"
-#include "platform/xdisplay/xvfb_server.h"
 #include "rfb_client.h"
 #include "support/free_port.h"
 #include "support/server_process.h"
+#include "support/xvfb_server.h"
 #include "viewer/protocol/frame_layout.h"
 #include "viewer/protocol/frame_limits.h"
 #include "viewer/protocol/frame_request.h"
@@ -64,7 +64,7 @@ const FrameRequest kReference{kServedBits, 0, 0, 0, 1};
 const FrameRequest kDelta{kServedBits, 0, 1, 1, 0};
 
 struct SharedDisplay {
-  std::unique_ptr<xdisplay_test::XvfbServer> xvfb;
+  std::unique_ptr<test_support::XvfbServer> xvfb;
   std::unique_ptr<xdisplay_test::XPainter> painter;
 };
 
@@ -76,9 +76,9 @@ SharedDisplay* Display(std::string& error) {
   static bool tried = false;
   if (!tried) {
     tried = true;
-    if (!xdisplay_test::XvfbServer::installed()) {
+    if (!test_support::XvfbServer::installed()) {
       startError = "Xvfb is not installed (scripts/setup.sh installs it)";
-    } else if ((display.xvfb = xdisplay_test::XvfbServer::start({kWidth, kHeight, 24, {}}, startError))) {
+    } else if ((display.xvfb = test_support::XvfbServer::start({kWidth, kHeight, 24, {}}, startError))) {
       display.painter = std::make_unique<xdisplay_test::XPainter>(display.xvfb->display());
       if (!display.painter->connected()) startError = "cannot draw on the Xvfb display";
     }

@@ -8,12 +8,12 @@
 #include <string>
 
 #include "device_layout.h"
-#include "platform/xdisplay/wait_for.h"
-#include "platform/xdisplay/xvfb_server.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
 #include "stored_clients.h"
 #include "support/server_process.h"
+#include "support/wait_for.h"
+#include "support/xvfb_server.h"
 #include "viewer/protocol/listener.h"
 #include "wire_viewer.h"
 #include "x_desktop.h"
@@ -25,8 +25,13 @@ using namespace std::chrono_literals;
 using app_test::ControlRect;
 using app_test::XDesktop;
 using app_test::XWindowPlace;
-using xdisplay_test::WaitFor;
-using xdisplay_test::XvfbServer;
+using test_support::XvfbServer;
+
+// A device under a sanitizer on a loaded machine takes its time to start.
+template <typename Condition>
+bool WaitFor(Condition condition) {
+  return test_support::WaitFor(condition, 30s);
+}
 
 constexpr const char* kDeviceWindowTitle = "LumivueServer device";
 

@@ -53,11 +53,13 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
   return table;
 }
 
-// Third-party headers and the one module each is private to.
+// Third-party headers and the module each is private to, with the one other
+// that may share it: the viewer's counterpart, or a second layer that ties
+// the device to the same machine.
 struct ThirdParty {
   std::string_view prefix;
   std::string_view module;
-  std::string_view viewerModule;
+  std::string_view otherModule;
 };
 constexpr ThirdParty kThirdParty[] = {
     {"SDL", "platform/host", "viewer/window"},
@@ -65,7 +67,7 @@ constexpr ThirdParty kThirdParty[] = {
     {"sqlite3", "platform/registry", ""},
     {"ft2build", "platform/gfx/font", ""},
     {"freetype", "platform/gfx/font", ""},
-    {"xcb/", "platform/xdisplay", ""},
+    {"xcb/", "platform/xdisplay", "platform/host"},
     {"X11/", "platform/xdisplay", ""},
     {"boost", "", "viewer/web"},
 };
@@ -103,8 +105,8 @@ std::string CheckQuoted(std::string_view path, const std::string& from, std::str
 std::string CheckAngled(const std::string& from, std::string_view name) {
   for (const ThirdParty& library : kThirdParty) {
     if (!name.starts_with(library.prefix)) continue;
-    if (from == library.module || from == library.viewerModule) return {};
-    return Text({"<", name, "> belongs to ", library.module.empty() ? library.viewerModule : library.module, ", not ",
+    if (from == library.module || from == library.otherModule) return {};
+    return Text({"<", name, "> belongs to ", library.module.empty() ? library.otherModule : library.module, ", not ",
                  from});
   }
   return {};

@@ -57,8 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
              "#include \"platform/ui/input.h\"\n",
              "src/platform/xdisplay/x_display_screen.cpp:1: platform/xdisplay may not use platform/ui "
              "(\"platform/ui/input.h\")"},
-        Case{"XcbStaysInTheXDisplay", "src/platform/host/display_window.cpp", "#include <xcb/xcb.h>\n",
-             "src/platform/host/display_window.cpp:1: <xcb/xcb.h> belongs to platform/xdisplay, not platform/host"},
+        Case{"XcbStaysInTheXDisplay", "src/platform/ui/window_paint.cpp", "#include <xcb/xcb.h>\n",
+             "src/platform/ui/window_paint.cpp:1: <xcb/xcb.h> belongs to platform/xdisplay, not platform/ui"},
+        Case{"TheHostReadsTheXDesktop", "src/platform/host/x_desktop_windows.cpp", "#include <xcb/xcb.h>\n", ""},
         Case{"NothingUsesTheApp", "src/clients/dlg_client.cpp", "#include \"app/server_dlg.h\"\n",
              "src/clients/dlg_client.cpp:1: clients may not use app (\"app/server_dlg.h\")"},
         Case{"ServerNeverUsesTheViewer", "src/net/command_loop.cpp", "#include \"viewer/protocol/utf8.h\"\n",

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "support/free_port.h"
@@ -28,17 +30,37 @@ std::vector<char*> ArgumentVector(const std::string& program, const std::vector<
   return argv;
 }
 
-// Starts the program with stdout on `outputFd` and stderr on `errorFd`; -1
-// when fork fails.
-pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, int outputFd, int errorFd) {
+// The test's environment with `changes` (NAME=value) put in, built before a
+// fork since the child may not allocate.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const std::string_view name = text.substr(0, text.find('=') + 1);
+    const bool changed = std::any_of(changes.begin(), changes.end(),
+                                     [&](const std::string& change) { return change.starts_with(name); });
+    if (!changed) entries.emplace_back(text);
+  }
+  entries.insert(entries.end(), changes.begin(), changes.end());
+  return entries;
+}
+
+// Starts the program with stdout on `outputFd` and stderr on `errorFd`, and
+// `environment` changed as asked; -1 when fork fails.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& arguments, int outputFd, int errorFd,
+            const std::vector<std::string>& environment = {}) {
   std::vector<char*> argv = ArgumentVector(program, arguments);
+  std::vector<std::string> entries = EnvironmentWith(environment);
+  std::vector<char*> envp;
+  for (std::string& entry : entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(outputFd, STDOUT_FILENO);
     ::dup2(errorFd, STDERR_FILENO);
     const int devNull = ::open("/dev/null", O_RDONLY);
     if (devNull >= 0) ::dup2(devNull, STDIN_FILENO);
-    ::execv(program.c_str(), argv.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
   return pid;
@@ -112,13 +134,14 @@ int StopChild(pid_t pid, std::chrono::milliseconds timeout) {
   return -1;
 }
 
-ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::string home, std::uint16_t port)
+ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::string home, std::uint16_t port,
+                             const std::vector<std::string>& environment)
     : m_home(home.empty() ? m_ownHome.path() : std::move(home)) {
   m_port = port != 0 ? port : FreeLoopbackPort();
   std::vector<std::string> arguments = {"--port", std::to_string(m_port), "--home", m_home, "--loopback-only"};
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   const int output = ::open((m_logFolder.path() + "/output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  m_pid = Spawn(ServerProgram(), arguments, output, output);
+  m_pid = Spawn(ServerProgram(), arguments, output, output, environment);
   ::close(output);
   m_listening = m_pid > 0 && waitUntilListening(std::chrono::seconds(20));
 }

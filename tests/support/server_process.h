@@ -33,8 +33,10 @@ class ServerProcess {
  public:
   // Starts the server with --port, --home and --loopback-only, then the extra
   // arguments, and waits (bounded) until it listens. `home` empty: a
-  // temporary folder of its own; `port` 0: a free one.
-  explicit ServerProcess(std::vector<std::string> extraArguments = {}, std::string home = {}, std::uint16_t port = 0);
+  // temporary folder of its own; `port` 0: a free one. `environment` holds
+  // NAME=value entries the server sees in place of, or besides, the test's.
+  explicit ServerProcess(std::vector<std::string> extraArguments = {}, std::string home = {}, std::uint16_t port = 0,
+                         const std::vector<std::string>& environment = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;

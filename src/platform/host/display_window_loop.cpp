@@ -12,6 +12,7 @@
 
 #include "platform/host/display_window_geometry.h"
 #include "platform/host/display_window_input.h"
+#include "platform/host/display_window_position.h"
 #include "platform/host/display_window_scale.h"
 
 namespace device {
@@ -121,9 +122,11 @@ std::string WindowLoop::open() {
   if (!m_video.started()) return sdlFailure("no display to open it on");
   if (m_video.drawsNowhere()) return "no display to open it on: no X11 or Wayland display answered";
   sizeFor(screen().width(), screen().height());
-  m_window.reset(SDL_CreateWindow("LumivueServer device", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  windowLength(m_sizedForWidth), windowLength(m_sizedForHeight),
-                                  SDL_WINDOW_RESIZABLE));
+  const int width = windowLength(m_sizedForWidth);
+  const int height = windowLength(m_sizedForHeight);
+  const std::optional<DesktopPoint> at = deviceWindowPosition(width, height);
+  m_window.reset(SDL_CreateWindow("LumivueServer device", at ? at->x : SDL_WINDOWPOS_UNDEFINED,
+                                  at ? at->y : SDL_WINDOWPOS_UNDEFINED, width, height, SDL_WINDOW_RESIZABLE));
   if (!m_window) return sdlFailure("cannot create the window");
   m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
   if (!m_renderer) m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/xdisplay/wait_for.h"
 #include "platform/xdisplay/x_event_recorder.h"
-#include "platform/xdisplay/xvfb_server.h"
 #include "support/server_process.h"
+#include "support/wait_for.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
-using xdisplay_test::WaitFor;
+using test_support::WaitFor;
 using xdisplay_test::XEventRecorder;
-using xdisplay_test::XvfbServer;
+using test_support::XvfbServer;
 
 constexpr std::uint32_t kShiftL = 0xFFE1;
 

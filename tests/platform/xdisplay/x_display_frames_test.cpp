@@ -12,18 +12,18 @@
 #include "net/screen_info.h"
 #include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
-#include "platform/xdisplay/wait_for.h"
 #include "platform/xdisplay/x_display_screen.h"
 #include "platform/xdisplay/x_painter.h"
-#include "platform/xdisplay/xvfb_server.h"
+#include "support/wait_for.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using device::Rgb;
-using xdisplay_test::WaitFor;
+using test_support::WaitFor;
 using xdisplay_test::XPainter;
-using xdisplay_test::XvfbServer;
+using test_support::XvfbServer;
 
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;
@@ -92,7 +92,7 @@ class XDisplayFramesTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
-    xdisplay_test::XvfbOptions options;
+    test_support::XvfbOptions options;
     options.width = kWidth;
     options.height = kHeight;
     options.depth = GetParam();

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/xdisplay/wait_for.h"
 #include "platform/xdisplay/x_event_recorder.h"
-#include "platform/xdisplay/xvfb_server.h"
+#include "support/wait_for.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
 using device::XDisplayInput;
-using xdisplay_test::WaitFor;
+using test_support::WaitFor;
 using xdisplay_test::XEventRecorder;
-using xdisplay_test::XvfbOptions;
-using xdisplay_test::XvfbServer;
+using test_support::XvfbOptions;
+using test_support::XvfbServer;
 using Button = XEventRecorder::Button;
 
 constexpr std::chrono::seconds kSyncBound{10};

@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/xdisplay/wait_for.h"
 #include "platform/xdisplay/x_painter.h"
-#include "platform/xdisplay/xvfb_server.h"
+#include "support/wait_for.h"
+#include "support/xvfb_server.h"
 
 namespace {
 
 using device::Rgb;
 using device::XDisplayScreen;
-using xdisplay_test::WaitFor;
+using test_support::WaitFor;
 using xdisplay_test::XPainter;
-using xdisplay_test::XvfbOptions;
-using xdisplay_test::XvfbServer;
+using test_support::XvfbOptions;
+using test_support::XvfbServer;
 
 using Box = std::array<int, 4>;  // left, top, right, bottom
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace xdisplay_test {
+namespace test_support {
 
 struct XvfbOptions {
   int width = 96;
@@ -37,4 +37,4 @@ class XvfbServer {
   std::string m_display;
 };
 
-}  // namespace xdisplay_test
+}  // namespace test_support

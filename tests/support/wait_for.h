@@ -6,13 +6,13 @@
 #include <chrono>
 #include <thread>
 
-namespace xdisplay_test {
+namespace test_support {
 
 inline constexpr std::chrono::seconds kWaitBound{10};
 
 template <typename Condition>
-bool WaitFor(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + kWaitBound;
+bool WaitFor(Condition condition, std::chrono::milliseconds bound = kWaitBound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
   while (!condition()) {
     if (std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -20,4 +20,4 @@ bool WaitFor(Condition condition) {
   return true;
 }
 
-}  // namespace xdisplay_test
+}  // namespace test_support

@@ -1,4 +1,4 @@
-#include "platform/xdisplay/xvfb_server.h"
+#include "support/xvfb_server.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 
 #include "support/server_process.h"
 
-namespace xdisplay_test {
+namespace test_support {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -114,13 +114,13 @@ std::unique_ptr<XvfbServer> XvfbServer::start(const XvfbOptions& options, std::s
   const std::string number = ReadDisplayNumber(pipeFds[0]);
   ::close(pipeFds[0]);
   if (number.empty()) {
-    test_support::StopChild(pid, kStopBound);
+    StopChild(pid, kStopBound);
     error = "Xvfb named no display within " + std::to_string(kStartBound.count()) + " s";
     return nullptr;
   }
   return std::unique_ptr<XvfbServer>(new XvfbServer(pid, ":" + number));
 }
 
-XvfbServer::~XvfbServer() { test_support::StopChild(m_pid, kStopBound); }
+XvfbServer::~XvfbServer() { StopChild(m_pid, kStopBound); }
 
-}  // namespace xdisplay_test
+}  // namespace test_support
