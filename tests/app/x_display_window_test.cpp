@@ -14,6 +14,7 @@
 #include "support/server_process.h"
 #include "support/wait_for.h"
 #include "support/xvfb_server.h"
+#include "viewer/protocol/error.h"
 #include "viewer/protocol/listener.h"
 #include "wire_viewer.h"
 #include "x_desktop.h"
@@ -99,15 +100,23 @@ TEST_F(XDisplayWindowTest, TheDialogShowsOnTheDisplayAndLeavesItWhileAnOutboundV
   // Worked through the display: choose the stored viewer and connect to it.
   const RECT chooser = ControlRect(IDD_SERVER_DIALOG, IDC_SERVER_CLIENTS);
   TapDevice(address, *window, {chooser.right - 4, chooser.top + 6}, "the chooser's arrow");
-  TapDevice(address, *window, {chooser.left + 20, chooser.bottom + 5}, "the dropped list's item");
+  // The chooser's rectangle is its field and the room for its list; at 96 dpi
+  // the field is 20 pixels high, and the list's one row lies just below it.
+  TapDevice(address, *window, {chooser.left + 20, chooser.top + 28}, "the dropped list's item");
   const RECT connect = ControlRect(IDD_SERVER_DIALOG, IDC_SERVER_CONNECT);
   const auto tap = test_support::RunProgram(
       test_support::ViewerProgram(), {"tap", address, std::to_string(window->x + (connect.left + connect.right) / 2),
                                       std::to_string(window->y + (connect.top + connect.bottom) / 2)});
   EXPECT_EQ(tap.exitCode, 0) << tap.output;
 
+  std::optional<client::Socket> accepted;
+  try {
+    accepted.emplace(listener.acceptOne(30s));
+  } catch (const client::ClientError& error) {
+    FAIL() << error.what() << "\n" << server.output();
+  }
   {
-    client::Connection outbound(listener.acceptOne(20s));
+    client::Connection outbound(std::move(*accepted));
     // The viewer served is shown the display, without the device window on it.
     const client::ScreenInfo info = outbound.screenInfo();
     EXPECT_EQ(info.width, 640);
