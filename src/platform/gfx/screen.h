@@ -5,7 +5,9 @@
 //
 //   16 bpp: RGB565 words        24 bpp: blue, green, red bytes
 //    8 bpp: indexes into the system palette (a palette device)
-//   32 bpp: blue, green, red and an unused byte (0)
+//   32 bpp: blue, green, red and an unused byte (0 on the device's own
+//           screens; a served display may leave it set, which costs nothing
+//           since every copy out of a screen clears it)
 //
 // The window system draws on one thread while captures copy from another, so
 // the pixels are guarded: every write and every copy holds the screen's lock,

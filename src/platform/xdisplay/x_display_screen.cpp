@@ -158,7 +158,6 @@ void XDisplayScreen::refresh() {
     if (whole && reader.frame() != nullptr) {
       // One copy, the display's own, straight into the frame served.
       read = reader.readWhole();
-      if (read) clearPadding(layout, m_pixels, static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height));
     } else {
       read = reader.read(area, [&](const std::uint8_t* top, std::size_t stride) {
         for (int row = area.top; row < area.bottom; ++row, top += stride) {

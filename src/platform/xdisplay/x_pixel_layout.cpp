@@ -77,16 +77,6 @@ bool servedAsIs(const XPixelLayout& layout, int width) {
   return servedFormat && imageStride(layout, width) == static_cast<std::size_t>(width) * (layout.bitsPerPixel / 8);
 }
 
-void clearPadding(const XPixelLayout& layout, std::uint8_t* pixels, std::size_t count) {
-  if (layout.bitsPerPixel != 32) return;
-  for (std::size_t i = 0; i < count; ++i, pixels += 4) {
-    std::uint32_t word = 0;
-    std::memcpy(&word, pixels, 4);
-    word &= 0x00FFFFFFu;
-    std::memcpy(pixels, &word, 4);
-  }
-}
-
 void convertRow(const XPixelLayout& layout, const std::uint8_t* from, std::uint8_t* to, int count) {
   const auto pixels = static_cast<std::size_t>(count);
   if (sameMasks(layout, kServed16)) {

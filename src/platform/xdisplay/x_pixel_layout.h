@@ -28,11 +28,9 @@ std::size_t imageStride(const XPixelLayout& layout, int width);
 // bits per pixel.
 void convertRow(const XPixelLayout& layout, const std::uint8_t* from, std::uint8_t* to, int count);
 
-// Images `width` pixels wide are in a served format already, rows unpadded:
-// they can be served where they land once clearPadding has run over them.
+// Images `width` pixels wide are in a served format already, rows unpadded,
+// so they can be served where they land (the byte above red at 32 bits per
+// pixel may be set; screen.h lets it be).
 bool servedAsIs(const XPixelLayout& layout, int width);
-// In such images, clears in place what the served format keeps zero and the
-// display may leave set: the byte above red at 32 bits per pixel.
-void clearPadding(const XPixelLayout& layout, std::uint8_t* pixels, std::size_t count);
 
 }  // namespace device

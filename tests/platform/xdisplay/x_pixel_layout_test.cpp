@@ -56,7 +56,7 @@ TEST(XPixelLayoutTest, RowsComeOutInTheServedFormats) {
   }
 }
 
-TEST(XPixelLayoutTest, ImagesInAServedFormatAreServedWhereTheyLandWithTheirPaddingCleared) {
+TEST(XPixelLayoutTest, OnlyImagesInAServedFormatAreServedWhereTheyLand) {
   const device::XPixelLayout served32{};
   const device::XPixelLayout served16{16, 16, 0xF800, 0x07E0, 0x001F, false};
   EXPECT_TRUE(device::servedAsIs(served32, 5));
@@ -66,13 +66,6 @@ TEST(XPixelLayoutTest, ImagesInAServedFormatAreServedWhereTheyLandWithTheirPaddi
   EXPECT_FALSE(device::servedAsIs({32, 32, 0xFF0000, 0x00FF00, 0x0000FF, true}, 5)) << "bytes the other way";
   EXPECT_FALSE(device::servedAsIs({32, 32, 0x0000FF, 0x00FF00, 0xFF0000, false}, 5)) << "red and blue swapped";
   EXPECT_FALSE(device::servedAsIs({16, 16, 0x7C00, 0x03E0, 0x001F, false}, 5)) << "15-bit";
-
-  Bytes pixels = {0x00, 0x00, 0xFF, 0xAB, 0x56, 0x34, 0x12, 0xCD};
-  device::clearPadding(served32, pixels.data(), 2);
-  EXPECT_EQ(pixels, (Bytes{0x00, 0x00, 0xFF, 0x00, 0x56, 0x34, 0x12, 0x00}));
-  Bytes words = {0x00, 0xF8, 0xAA, 0x11};
-  device::clearPadding(served16, words.data(), 2);
-  EXPECT_EQ(words, (Bytes{0x00, 0xF8, 0xAA, 0x11}));
 }
 
 TEST(XPixelLayoutTest, OnlyTrueColourAtSixteenOrThirtyTwoBitsIsServed) {
