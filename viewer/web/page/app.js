@@ -2,7 +2,7 @@
 // the keyboard, over a WebSocket the bridge relays to the device.
 
 import { DEPTH_CHOICES } from "./depth_choices.js";
-import { DeviceClient } from "./device_client.js";
+import { DeviceClient, WAITING_NOTICE } from "./device_client.js";
 import { FrameFeed } from "./frame_feed.js";
 import { FrameStats } from "./frame_stats.js";
 import { keyEvent } from "./input_events.js";
@@ -108,7 +108,14 @@ function connect() {
   socket.binaryType = "arraybuffer";
   let reason = "";
   socket.addEventListener("open", () => {
-    const client = new DeviceClient(socket);
+    // A second tab is a second viewer: the device answers it once the first
+    // has gone, and until then the page says so and waits.
+    const client = new DeviceClient(socket, {
+      onWaiting: () => {
+        connection = WAITING_NOTICE;
+        showStatus();
+      },
+    });
     serve(client).catch((error) => {
       reason = error.message;
       client.close();
