@@ -43,14 +43,27 @@ test("the feed asks as the desktop viewer does and shows what the device shows",
       request: readBytes(`${step.stem}.request`), reply: readBytes(`${step.stem}.reply`) })));
     const [bitCount, outputBits] = steps[0].request;
     const feed = new FrameFeed(new DeviceClient(socket), { bitCount, outputBits });
+    let shown = null;
     for (const step of steps) {
       const result = await feed.step();
       assert.equal(result.wireBytes, readBytes(`${step.stem}.reply`).length);
       if (step.update === "unchanged") {
         assert.equal(result.picture, null, step.stem);
-      } else {
-        assert.ok(Buffer.from(result.picture.rgba).equals(Buffer.from(readBytes(`${step.stem}.rgba`))), step.stem);
+        continue;
       }
+      const { width, height, rgba, dirty } = result.picture;
+      assert.ok(Buffer.from(rgba).equals(Buffer.from(readBytes(`${step.stem}.rgba`))), step.stem);
+      // Only the dirty rows need painting again: nothing changed outside them.
+      if (step.update === "whole") assert.deepEqual(dirty, { x: 0, y: 0, width, height }, step.stem);
+      assert.ok(dirty.y >= 0 && dirty.height >= 0 && dirty.y + dirty.height <= height, step.stem);
+      if (shown) {
+        for (let i = 0; i < rgba.length; ++i) {
+          const y = Math.floor(i / (4 * width));
+          if (rgba[i] !== shown[i]) assert.ok(y >= dirty.y && y < dirty.y + dirty.height, `${step.stem}: row ${y}`);
+        }
+        if (step.update === "difference") assert.ok(dirty.height < height, `${step.stem}: only the changed rows`);
+      }
+      shown = rgba.slice();
     }
     assert.equal(socket.exchanges.length, 0);
 

@@ -1,6 +1,7 @@
 // The page: the device's live screen on a canvas, worked with the pointer and
 // the keyboard, over a WebSocket the bridge relays to the device.
 
+import { CanvasPainter } from "./canvas_painter.js";
 import { DEPTH_CHOICES } from "./depth_choices.js";
 import { DeviceClient, WAITING_NOTICE } from "./device_client.js";
 import { FrameFeed } from "./frame_feed.js";
@@ -15,7 +16,7 @@ const LONGEST_RETRY_MS = 15000;
 const STATUS_EVERY_MS = 500;
 
 const canvas = document.getElementById("screen");
-const context = canvas.getContext("2d");
+const painter = new CanvasPainter(canvas);
 const statusLine = document.getElementById("status");
 const depthSelect = document.getElementById("depth");
 const keys = document.getElementById("keys");
@@ -71,13 +72,10 @@ function fitCanvas() {
 window.addEventListener("resize", fitCanvas);
 
 function draw(picture) {
-  if (canvas.width !== picture.width || canvas.height !== picture.height) {
-    canvas.width = picture.width;
-    canvas.height = picture.height;
+  if (painter.paint(picture)) {
     screen = { width: picture.width, height: picture.height };
     fitCanvas();
   }
-  context.putImageData(new ImageData(picture.rgba, picture.width, picture.height), 0, 0);
 }
 
 function send(events) {
