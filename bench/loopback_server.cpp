@@ -51,7 +51,7 @@ LoopbackServer::~LoopbackServer() {
   g_hWndMain.store(nullptr);
 }
 
-bool LoopbackServer::start(std::string& error) {
+bool LoopbackServer::start(std::string& error, bool connectViewer) {
   device::installResources(&ProgramResources());
   device::DeviceConfig config;
   config.listenAddress = htonl(INADDR_LOOPBACK);
@@ -91,6 +91,8 @@ bool LoopbackServer::start(std::string& error) {
     return false;
   }
 
+  m_port = report.port;
+  if (!connectViewer) return true;
   try {
     // The client's own time-out bounds the connect and every wait for a reply.
     m_viewer.emplace(lumivue::client::Connection::open({"127.0.0.1", report.port}));

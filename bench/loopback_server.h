@@ -4,6 +4,7 @@
 // either side is bounded.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,17 +23,23 @@ class LoopbackServer {
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-  // Starts the worker on the screen as it is and connects the viewer. False,
-  // with `error` saying why, when either does not happen within a few seconds.
-  bool start(std::string& error);
+  // Starts the worker on the screen as it is and, unless told otherwise,
+  // connects the viewer. False, with `error` saying why, when either does not
+  // happen within a few seconds. Without the viewer the device is free for a
+  // client of the caller's own (it serves one at a time).
+  bool start(std::string& error, bool connectViewer = true);
 
-  // Only after start() succeeded.
+  // Only after start() succeeded with the viewer.
   lumivue::client::Connection& viewer() { return *m_viewer; }
+
+  // The loopback port the worker listens on, after start() succeeded.
+  std::uint16_t port() const { return m_port; }
 
  private:
   HWND m_window = nullptr;
   std::unique_ptr<device::Thread> m_worker;
   std::optional<lumivue::client::Connection> m_viewer;
+  std::uint16_t m_port = 0;
 };
 
 }  // namespace bench

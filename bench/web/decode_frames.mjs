@@ -1,7 +1,23 @@
-// How fast the page decodes: a 240x320 screen at each depth, whole and as a
-// compressed difference of a small change. Run: node bench/web/decode_frames.mjs
+// How fast the page decodes.
+//
+//   node bench/web/decode_frames.mjs [FRAMES]
+//
+// Without FRAMES: a 240x320 screen at each depth, whole, and the expansion of
+// a small compressed difference. With FRAMES, a folder written by
+// build/lumivue-web-bench-frames: the page's whole path from a reply to the
+// RGBA a canvas takes (FrameFeed.step: expanding the tokens, XORing a
+// difference into the stored frame, decoding to RGBA) for a compressed whole
+// frame (on a new feed, as the first on a connection, and on a running one,
+// as after a change of depth) and for a compressed difference of a 175x40
+// change, at 240x320x16 and 1920x1080x32, as median and 90th percentile of
+// many rounds. Painting is
+// timed in Chromium by paint_in_chromium.mjs.
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
+
 import { decodeFrame } from "../../viewer/web/page/frame_decoder.js";
 import { decodeTokenStream } from "../../viewer/web/page/token_stream.js";
+import { buttonFeed, formatTiming, timeRounds, wholeAgainFeed, wholeFeed } from "./frame_timing.mjs";
 
 const WIDTH = 240;
 const HEIGHT = 320;
@@ -28,10 +44,33 @@ function time(label, rounds, work) {
   console.log(`${label.padEnd(36)} ${each.toFixed(3)} ms`);
 }
 
-for (const bitCount of [1, 4, 8, 16, 24, 32]) {
-  const frame = frameAt(bitCount);
-  time(`decode ${bitCount} bits`, 200, () => decodeFrame(frame));
+async function pagePath(folder) {
+  const { screens } = JSON.parse(readFileSync(join(folder, "frames.json"), "utf8"));
+  for (const screen of screens) {
+    const whole = new Uint8Array(readFileSync(join(folder, screen.whole.file)));
+    const button = new Uint8Array(readFileSync(join(folder, screen.button.file)));
+    const large = screen.width * screen.height > 1000000;
+    const rounds = large ? 60 : 1000;
+    const wholeTiming = await timeRounds(rounds, () => wholeFeed(screen, whole).step());
+    console.log(formatTiming(`${screen.name} whole frame, new feed (${whole.length} B)`, wholeTiming));
+    const again = await wholeAgainFeed(screen, whole);
+    console.log(formatTiming(`${screen.name} whole frame, running feed`, await timeRounds(rounds, () => again.step())));
+    const feed = await buttonFeed(screen, whole, button);
+    const buttonTiming = await timeRounds(rounds, () => feed.step());
+    console.log(formatTiming(`${screen.name} ${screen.button.width}x${screen.button.height} difference ` +
+                             `(${button.length} B)`, buttonTiming));
+  }
 }
-// A mostly unchanged difference: long zero runs around one literal.
-const stream = Uint8Array.from([0x10, 0x00, 0, 0, 0xff, 0xf0, ...new Array(16).fill(9), 0x10, 0x00, 0, 0]);
-time("expand a difference, unit 2", 2000, () => decodeTokenStream(stream, 2));
+
+const folder = process.argv[2];
+if (folder) {
+  await pagePath(folder);
+} else {
+  for (const bitCount of [1, 4, 8, 16, 24, 32]) {
+    const frame = frameAt(bitCount);
+    time(`decode ${bitCount} bits`, 200, () => decodeFrame(frame));
+  }
+  // A mostly unchanged difference: long zero runs around one literal.
+  const stream = Uint8Array.from([0x10, 0x00, 0, 0, 0xff, 0xf0, ...new Array(16).fill(9), 0x10, 0x00, 0, 0]);
+  time("expand a difference, unit 2", 2000, () => decodeTokenStream(stream, 2));
+}

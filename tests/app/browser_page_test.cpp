@@ -1,7 +1,8 @@
 // The page of `lumivue-viewer web` in headless Chromium against the running
 // program: the canvas shows the device's dialog, a click on "..." opens the
 // clients dialog, and text typed in the browser (keys and characters off the
-// US keyboard, mixed) arrives in the device's field in order.
+// US keyboard, mixed) arrives in the device's field in order; a second tab
+// says it waits while the first is served, and is served once it has gone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,6 +70,9 @@ TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
       "changed",
       click(CaptionOk()),  // the clients dialog: the list is saved
       "changed",
+      "dialog",
+      // A second tab waits its turn, and shows the device once the first has gone.
+      "second-tab",
       "dialog",
   };
   std::vector<std::string> arguments = {LUMIVUE_DRIVE_PAGE, kTools.string(), test_support::ViewerProgram(),

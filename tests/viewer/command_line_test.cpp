@@ -99,14 +99,16 @@ TEST(CommandLine, WebAddresses) {
     std::uint16_t devicePort;
     const char* http;
     std::uint16_t httpPort;
+    long timeoutMs;
   };
   const Case cases[] = {
-      {{"web", "device.local"}, false, "device.local", 1024, "127.0.0.1", 8080},
-      {{"web", "10.0.0.2:5900", "--http", "9000"}, false, "10.0.0.2", 5900, "127.0.0.1", 9000},
-      {{"web", "--http", "0.0.0.0:80", "h"}, false, "h", 1024, "0.0.0.0", 80},
-      {{"web", "--listen"}, true, "0.0.0.0", 1024, "127.0.0.1", 8080},
-      {{"web", "--listen", "5500"}, true, "0.0.0.0", 5500, "127.0.0.1", 8080},
-      {{"web", "127.0.0.1:5501", "--listen", "--http", "8081"}, true, "127.0.0.1", 5501, "127.0.0.1", 8081},
+      {{"web", "device.local"}, false, "device.local", 1024, "127.0.0.1", 8080, 10000},
+      {{"web", "10.0.0.2:5900", "--http", "9000"}, false, "10.0.0.2", 5900, "127.0.0.1", 9000, 10000},
+      {{"web", "--http", "0.0.0.0:80", "h"}, false, "h", 1024, "0.0.0.0", 80, 10000},
+      {{"web", "--listen"}, true, "0.0.0.0", 1024, "127.0.0.1", 8080, 10000},
+      {{"web", "--listen", "5500"}, true, "0.0.0.0", 5500, "127.0.0.1", 8080, 10000},
+      {{"web", "127.0.0.1:5501", "--listen", "--http", "8081"}, true, "127.0.0.1", 5501, "127.0.0.1", 8081, 10000},
+      {{"web", "h", "--timeout", "2500"}, false, "h", 1024, "127.0.0.1", 8080, 2500},
   };
   for (const Case& c : cases) {
     const auto web = std::get<WebCommand>(parseCommandLine(c.words));
@@ -115,6 +117,7 @@ TEST(CommandLine, WebAddresses) {
     EXPECT_EQ(web.device.port, c.devicePort);
     EXPECT_EQ(web.http.host, c.http);
     EXPECT_EQ(web.http.port, c.httpPort);
+    EXPECT_EQ(web.timeout.count(), c.timeoutMs);
   }
 }
 

@@ -11,11 +11,13 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "viewer/web/web_bridge.h"
 #include "web/async_wait.h"
@@ -257,6 +259,81 @@ TEST_F(BridgeTest, UnreachableDeviceEndsTheWebSocketWithAReason) {
   EXPECT_EQ(nextReadError(ws), websocket::error::closed);
   EXPECT_EQ(ws.reason().code, websocket::close_code::try_again_later);
   EXPECT_TRUE(view(ws.reason().reason).starts_with("cannot reach the device")) << view(ws.reason().reason);
+}
+
+// A second tab is a second viewer: the device accepts its connection but
+// answers only once the first has gone. However long that takes, the bridge
+// keeps it; once the device has answered, it must answer each further
+// request within the time-out.
+TEST_F(BridgeTest, ASecondViewerWaitsPastTheTimeOutButAnAnsweringDeviceMustKeepAnswering) {
+  constexpr auto kTimeout = std::chrono::milliseconds(200);
+  BridgeOptions options = toFakeDevice();
+  options.deviceTimeout = kTimeout;
+  RunningBridge bridge(options);
+  WebSocket first(io_);
+  openWebSocket(first, bridge);
+  tcp::socket firstDevice = acceptDevice();
+  sendMessage(first, "A");
+  EXPECT_EQ(readFromDevice(firstDevice, 1), "A");
+  writeAll(firstDevice, "first");
+  EXPECT_EQ(readMessages(first, 5), "first");
+
+  WebSocket second(io_);
+  openWebSocket(second, bridge);
+  tcp::socket secondDevice = acceptDevice();
+  sendMessage(second, "A");
+  EXPECT_EQ(readFromDevice(secondDevice, 1), "A");
+  beast::flat_buffer buffer;
+  std::optional<ErrorCode> read;
+  second.async_read(buffer, [&](const ErrorCode& error, std::size_t) { read = error; });
+  io_.restart();
+  io_.run_for(kTimeout * 4);
+  EXPECT_FALSE(read.has_value()) << "the waiting WebSocket ended: " << read->message();
+
+  // The first viewer goes; the device turns to the second.
+  std::optional<ErrorCode> closed;
+  first.async_close(websocket::close_code::normal, [&](const ErrorCode& error) { closed = error; });
+  ASSERT_TRUE(runUntilSet(io_, closed));
+  writeAll(secondDevice, "second");
+  ASSERT_TRUE(runUntilSet(io_, read));
+  ASSERT_FALSE(*read) << read->message();
+  EXPECT_EQ(beast::buffers_to_string(buffer.data()), "second");
+
+  // Now it answers; a request it leaves unanswered ends the WebSocket.
+  sendMessage(second, "B");
+  EXPECT_EQ(readFromDevice(secondDevice, 1), "B");
+  EXPECT_EQ(nextReadError(second), websocket::error::closed);
+  EXPECT_EQ(second.reason().code, websocket::close_code::going_away);
+  EXPECT_EQ(view(second.reason().reason), "no reply from the device within 200 ms");
+}
+
+TEST_F(BridgeTest, ADeviceThatDoesNotAcceptInTimeEndsTheWebSocketWithAReason) {
+  // A listener whose backlog is full: the system drops further connection
+  // attempts, and they hang as they would for a device that is not there.
+  tcp::acceptor full(io_);
+  full.open(tcp::v4());
+  full.bind({kLoopback, 0});
+  full.listen(0);
+  std::vector<tcp::socket> fillers;
+  for (int i = 0; i < 8; ++i) {
+    fillers.emplace_back(io_);
+    std::optional<ErrorCode> done;
+    fillers.back().async_connect(full.local_endpoint(), [&](const ErrorCode& error) { done = error; });
+    io_.restart();
+    io_.run_for(std::chrono::milliseconds(300));
+    if (!done) break;
+  }
+  BridgeOptions options;
+  options.device = {"127.0.0.1", full.local_endpoint().port()};
+  options.deviceTimeout = std::chrono::milliseconds(300);
+  RunningBridge bridge(options);
+  WebSocket ws(io_);
+  openWebSocket(ws, bridge);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(nextReadError(ws), websocket::error::closed);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  EXPECT_EQ(ws.reason().code, websocket::close_code::try_again_later);
+  EXPECT_EQ(view(ws.reason().reason), "cannot reach the device: no connection within 300 ms");
 }
 
 TEST_F(BridgeTest, BrowserClosingClosesTheDeviceConnection) {

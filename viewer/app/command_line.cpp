@@ -140,8 +140,7 @@ client::HostPort parseHttpAddress(std::string_view text) {
 
 WebCommand parseWeb(ArgumentList& arguments) {
   WebCommand command;
-  std::chrono::milliseconds unusedTimeout{};
-  const auto words = readArguments(arguments, unusedTimeout, [&](std::string_view option) {
+  const auto words = readArguments(arguments, command.timeout, [&](std::string_view option) {
     if (option == "--listen") {
       command.listen = true;
     } else if (option == "--http") {

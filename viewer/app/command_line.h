@@ -72,6 +72,10 @@ struct WebCommand {
   bool listen = false;
   // Where the page is served (--http): loopback unless told otherwise.
   client::HostPort http{"127.0.0.1", 8080};
+  // The longest wait to connect to the device, and for a device that has
+  // answered to begin each further answer; a first answer is awaited without
+  // limit (web::BridgeOptions::deviceTimeout).
+  std::chrono::milliseconds timeout = kDefaultReplyTimeout;
 };
 
 using Command =

@@ -10,6 +10,7 @@ void runWeb(const WebCommand& command, std::ostream& out) {
   options.http = {command.http.host, command.http.port};
   options.device = {command.device.host, command.device.port};
   options.deviceConnectsOut = command.listen;
+  options.deviceTimeout = command.timeout;
   web::WebBridge bridge(options);
   if (command.listen) out << "waiting for the device on " << command.device.host << ":" << bridge.devicePort() << "\n";
   out << "open " << bridge.pageAddress() << "\n" << std::flush;

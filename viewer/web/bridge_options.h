@@ -1,6 +1,7 @@
 // Where the bridge serves the page and where it finds the device.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,13 @@ struct BridgeOptions {
   bool deviceConnectsOut = false;
   // The secret the page's address carries; empty makes a random one.
   std::string token;
+  // --timeout: the longest wait for the connection to the device to be made,
+  // and, once the device has begun to answer on a connection, for it to begin
+  // answering each further request. The first answer is awaited without
+  // limit: a device serving another viewer accepts the connection but answers
+  // only once that viewer has gone, and the page says it is waiting. A device
+  // that connects out is awaited without limit too.
+  std::chrono::milliseconds deviceTimeout{10000};
 };
 
 }  // namespace lumivue::web

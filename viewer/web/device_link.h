@@ -5,6 +5,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,11 +19,14 @@ class DeviceLink {
   using Socket = boost::asio::ip::tcp::socket;
   using Handler = std::function<void(const boost::system::error_code&, Socket)>;
 
-  // Connects to host:port for each request; the host may be a name.
-  DeviceLink(boost::asio::io_context& io, std::string host, std::uint16_t port);
-  // Listens on `endpoint`; each request takes the device's next connection.
-  // Throws boost::system::system_error when the address cannot be bound.
-  DeviceLink(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint);
+  // Connects to host:port for each request; the host may be a name. Finding
+  // the host and connecting to it together fail with timed_out after `timeout`.
+  DeviceLink(boost::asio::io_context& io, std::string host, std::uint16_t port, std::chrono::milliseconds timeout);
+  // Listens on `endpoint`; each request takes the device's next connection,
+  // awaited without limit. Throws boost::system::system_error when the
+  // address cannot be bound.
+  DeviceLink(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
+             std::chrono::milliseconds timeout);
 
   // Calls `done` on the I/O thread with a connected socket or the error.
   void open(Handler done);
@@ -30,10 +34,14 @@ class DeviceLink {
   // The listening port; 0 when the bridge connects out.
   std::uint16_t listeningPort() const;
 
+  // --timeout: also how long a relay waits for the device to begin each answer.
+  std::chrono::milliseconds timeout() const { return timeout_; }
+
  private:
   boost::asio::io_context& io_;
   std::string host_;
   std::uint16_t port_ = 0;
+  std::chrono::milliseconds timeout_{0};
   std::optional<boost::asio::ip::tcp::acceptor> acceptor_;
 };
 

@@ -3,6 +3,7 @@
 #include <boost/asio/write.hpp>
 #include <boost/beast/websocket/error.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
+#include <string>
 #include <utility>
 
 namespace lumivue::web {
@@ -21,7 +22,11 @@ constexpr std::size_t kLargestBrowserMessage = 64 * 1024;
 }  // namespace
 
 Relay::Relay(tcp::socket browser, std::shared_ptr<DeviceLink> device)
-    : browser_(std::move(browser)), link_(std::move(device)), device_(browser_.get_executor()) {}
+    : browser_(std::move(browser)),
+      link_(std::move(device)),
+      device_(browser_.get_executor()),
+      timeout_(link_->timeout()),
+      answerDeadline_(browser_.get_executor()) {}
 
 void Relay::start(beast::http::request<beast::http::string_body> upgrade) {
   browser_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
@@ -38,6 +43,10 @@ void Relay::onAccepted(const ErrorCode& error) {
 }
 
 void Relay::onDevice(const ErrorCode& error, tcp::socket device) {
+  if (error == asio::error::timed_out) {
+    return closeBrowser(websocket::close_code::try_again_later,
+                        "cannot reach the device: no connection within " + std::to_string(timeout_.count()) + " ms");
+  }
   if (error) return closeBrowser(websocket::close_code::try_again_later, "cannot reach the device: " + error.message());
   device_ = std::move(device);
   ErrorCode ignored;
@@ -58,6 +67,7 @@ void Relay::onBrowserMessage(const ErrorCode& error) {
     closing_ = true;
     return closeDevice();
   }
+  if (answered_ && !awaitingAnswer_) awaitAnswer();
   asio::async_write(device_, fromBrowser_.data(),
                     [self = shared_from_this()](const ErrorCode& writeError, std::size_t) {
                       if (writeError)
@@ -76,6 +86,11 @@ void Relay::readDevice() {
 void Relay::onDeviceBytes(const ErrorCode& error, std::size_t length) {
   if (error == asio::error::eof) return closeBrowser(websocket::close_code::normal, "the device closed the connection");
   if (error) return closeBrowser(websocket::close_code::going_away, "the device connection broke: " + error.message());
+  answered_ = true;
+  if (awaitingAnswer_) {
+    awaitingAnswer_ = false;
+    answerDeadline_.cancel();
+  }
   browser_.async_write(asio::buffer(fromDevice_.data(), length),
                        [self = shared_from_this()](const ErrorCode& writeError, std::size_t) {
                          if (writeError) {
@@ -94,7 +109,19 @@ void Relay::closeBrowser(websocket::close_code code, const std::string& reason) 
                        [self = shared_from_this()](const ErrorCode&) { self->closeDevice(); });
 }
 
+void Relay::awaitAnswer() {
+  awaitingAnswer_ = true;
+  const std::uint64_t deadline = ++deadlines_;
+  answerDeadline_.expires_after(timeout_);
+  answerDeadline_.async_wait([self = shared_from_this(), deadline](const ErrorCode& error) {
+    if (error || !self->awaitingAnswer_ || deadline != self->deadlines_) return;
+    self->closeBrowser(websocket::close_code::going_away,
+                       "no reply from the device within " + std::to_string(self->timeout_.count()) + " ms");
+  });
+}
+
 void Relay::closeDevice() {
+  answerDeadline_.cancel();
   ErrorCode ignored;
   device_.shutdown(tcp::socket::shutdown_both, ignored);
   device_.close(ignored);

@@ -3,15 +3,25 @@
 // go to the browser as binary messages. When the device closes, the WebSocket
 // is closed with a reason the page can show; when the browser closes, so is
 // the device's connection.
+//
+// The relay does not read the protocol, but it knows the page waits for an
+// answer to every message it sends: once the device has sent anything on the
+// connection, a message it does not begin to answer within the time-out ends
+// the WebSocket ("no reply from the device within N ms"). Before its first
+// byte the device may be serving another viewer, and it is awaited without
+// limit.
 #pragma once
 
 #include <array>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/websocket/stream.hpp>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -35,6 +45,7 @@ class Relay : public std::enable_shared_from_this<Relay> {
   void onDeviceBytes(const boost::system::error_code& error, std::size_t length);
   void closeBrowser(boost::beast::websocket::close_code code, const std::string& reason);
   void closeDevice();
+  void awaitAnswer();
 
   boost::beast::websocket::stream<boost::beast::tcp_stream> browser_;
   std::shared_ptr<DeviceLink> link_;
@@ -42,6 +53,14 @@ class Relay : public std::enable_shared_from_this<Relay> {
   boost::beast::flat_buffer fromBrowser_;
   std::array<char, 64 * 1024> fromDevice_{};
   bool closing_ = false;
+  std::chrono::milliseconds timeout_;
+  boost::asio::steady_timer answerDeadline_;
+  // Whether the device has sent anything, and the message it has yet to
+  // begin answering (counted, so that a deadline cancelled too late is told
+  // from the current one).
+  bool answered_ = false;
+  bool awaitingAnswer_ = false;
+  std::uint64_t deadlines_ = 0;
 };
 
 }  // namespace lumivue::web

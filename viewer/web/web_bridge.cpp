@@ -60,13 +60,14 @@ WebBridge::WebBridge(const BridgeOptions& options) : state_(std::make_unique<Sta
   if (options.deviceConnectsOut) {
     const tcp::endpoint deviceEndpoint = endpointOf(options.device, "device address");
     try {
-      state.device = std::make_shared<DeviceLink>(state.io, deviceEndpoint);
+      state.device = std::make_shared<DeviceLink>(state.io, deviceEndpoint, options.deviceTimeout);
     } catch (const boost::system::system_error& error) {
       throw BridgeError("cannot listen for the device on " + options.device.host + ":" +
                         std::to_string(options.device.port) + ": " + error.code().message());
     }
   } else {
-    state.device = std::make_shared<DeviceLink>(state.io, options.device.host, options.device.port);
+    state.device =
+        std::make_shared<DeviceLink>(state.io, options.device.host, options.device.port, options.deviceTimeout);
   }
   state.accept();
 }

@@ -11,6 +11,9 @@
 //   changed         the canvas differs from what it showed before the last click
 //   type:TEXT       typed on the keyboard (characters off a US key as text)
 //   press:KEYS      keys pressed together and released, e.g. Shift+Semicolon
+//   second-tab      a second tab opens the page and says it waits (the device
+//                   serves one viewer at a time); the first tab is closed and
+//                   the second, once the device serves it, takes the steps on
 import { spawn } from "node:child_process";
 import { createRequire } from "node:module";
 import { join } from "node:path";
@@ -64,12 +67,14 @@ function showsADialog(picture) {
 
 const samePicture = (a, b) => a.width === b.width && a.pixels.every((value, i) => value === b.pixels[i]);
 
+const statusOf = (page) => page.$eval("#status", (element) => element.textContent);
+
 async function run() {
   const { bridge, address } = startBridge();
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true,
                                            args: ["--no-sandbox", "--window-size=800,800"] });
   try {
-    const page = await browser.newPage();
+    let page = await browser.newPage();
     await page.goto(await address);
     let before = null;
     let lastClick = 0;
@@ -89,6 +94,18 @@ async function run() {
         await within(step, async () => !samePicture(before, await readCanvas(page)));
       } else if (kind === "type") {
         await page.keyboard.type(argument);
+      } else if (kind === "second-tab") {
+        const second = await browser.newPage();
+        await second.goto(await address);
+        await within(`${step}: waiting`, async () =>
+          (await statusOf(second)).includes("waiting: the device serves one viewer at a time"));
+        // Still waiting a while later: no error, no new connection.
+        await pause(1500);
+        const status = await statusOf(second);
+        if (!status.startsWith("waiting:")) throw new Error(`${step}: the waiting tab says "${status}"`);
+        await page.close();
+        page = second;
+        await within(`${step}: served`, async () => (await statusOf(page)).endsWith("connected"));
       } else if (kind === "press") {
         const keys = argument.split("+");
         for (const key of keys) await page.keyboard.down(key);
@@ -98,8 +115,7 @@ async function run() {
       }
       console.log(`done: ${step}`);
     }
-    const status = await page.$eval("#status", (element) => element.textContent);
-    console.log(`status: ${status}`);
+    console.log(`status: ${await statusOf(page)}`);
   } finally {
     await browser.close();
     bridge.kill();

@@ -75,11 +75,13 @@ test("a reply that cannot be read leaves the frame state as it was", () => {
   const whole = frameRequest({ bitCount: 4, compress: 0, delta: 1, newReference: 1 });
   assert.equal(state.apply(whole, realFrame()).update, "whole");
   const held = state.frame;
+  const heldBytes = held.slice();
   const difference = frameRequest({ bitCount: 4, compress: 1, delta: 1 });
-  for (const reply of [bytes(0x00), bytes(0x00, 0x00), bytes(0x7f, 0xff, 1)]) {
+  for (const reply of [bytes(0x00), bytes(0x00, 0x00), bytes(0x7f, 0xff, 1), bytes(0x00, 0x01, 0xff, 0x00)]) {
     assert.ok(state.apply(difference, reply).error);
     assert.equal(state.frame, held);
     assert.equal(state.reference, held);
+    assert.deepEqual(state.frame, heldBytes);
   }
   assert.match(new FrameState(100).apply(whole, realFrame()).error, /too large/);
 });

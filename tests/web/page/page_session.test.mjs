@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { DeviceClient, DeviceError } from "../../../viewer/web/page/device_client.js";
+import { DeviceClient, DeviceError, WAITING_NOTICE, WAITING_NOTICE_MS } from "../../../viewer/web/page/device_client.js";
 import { FrameFeed } from "../../../viewer/web/page/frame_feed.js";
 import { Keyboard } from "../../../viewer/web/page/keyboard.js";
 import { Stylus } from "../../../viewer/web/page/stylus.js";
@@ -43,14 +43,27 @@ test("the feed asks as the desktop viewer does and shows what the device shows",
       request: readBytes(`${step.stem}.request`), reply: readBytes(`${step.stem}.reply`) })));
     const [bitCount, outputBits] = steps[0].request;
     const feed = new FrameFeed(new DeviceClient(socket), { bitCount, outputBits });
+    let shown = null;
     for (const step of steps) {
       const result = await feed.step();
       assert.equal(result.wireBytes, readBytes(`${step.stem}.reply`).length);
       if (step.update === "unchanged") {
         assert.equal(result.picture, null, step.stem);
-      } else {
-        assert.ok(Buffer.from(result.picture.rgba).equals(Buffer.from(readBytes(`${step.stem}.rgba`))), step.stem);
+        continue;
       }
+      const { width, height, rgba, dirty } = result.picture;
+      assert.ok(Buffer.from(rgba).equals(Buffer.from(readBytes(`${step.stem}.rgba`))), step.stem);
+      // Only the dirty rows need painting again: nothing changed outside them.
+      if (step.update === "whole") assert.deepEqual(dirty, { x: 0, y: 0, width, height }, step.stem);
+      assert.ok(dirty.y >= 0 && dirty.height >= 0 && dirty.y + dirty.height <= height, step.stem);
+      if (shown) {
+        for (let i = 0; i < rgba.length; ++i) {
+          const y = Math.floor(i / (4 * width));
+          if (rgba[i] !== shown[i]) assert.ok(y >= dirty.y && y < dirty.y + dirty.height, `${step.stem}: row ${y}`);
+        }
+        if (step.update === "difference") assert.ok(dirty.height < height, `${step.stem}: only the changed rows`);
+      }
+      shown = rgba.slice();
     }
     assert.equal(socket.exchanges.length, 0);
 
@@ -119,4 +132,102 @@ test("keys go as virtual keys, other text as characters", () => {
   keyboard.keyDown("Control", "ControlLeft", false);
   assert.deepEqual(keyboard.releaseAll().map((event) => [event.message, event.wParam]), [[0x101, 0x41], [0x101, 0x11]]);
   assert.deepEqual(keyboard.releaseAll(), []);
+});
+
+// A socket whose replies the test hands over when it chooses, and a clock
+// whose timers run only when the test says.
+class HeldSocket extends EventTarget {
+  constructor() {
+    super();
+    this.sent = [];
+  }
+
+  send(bytes) {
+    this.sent.push(Uint8Array.from(bytes));
+  }
+
+  reply(bytes) {
+    this.dispatchEvent(Object.assign(new Event("message"), { data: Uint8Array.from(bytes).buffer }));
+  }
+
+  close(code = 1000, reason = "") {
+    this.dispatchEvent(Object.assign(new Event("close"), { code, reason }));
+  }
+}
+
+class FakeClock {
+  constructor() {
+    this.timers = new Map();
+    this.next = 1;
+  }
+
+  setTimer = (run, ms) => {
+    const id = this.next++;
+    this.timers.set(id, { run, ms });
+    return id;
+  };
+
+  clearTimer = (id) => {
+    this.timers.delete(id);
+  };
+
+  // Runs every pending timer, as if their time had come.
+  runAll() {
+    const due = [...this.timers.values()];
+    this.timers.clear();
+    for (const timer of due) timer.run();
+  }
+}
+
+const screenReply = [12, 0, 0, 0, 240, 0, 0, 0, 64, 1, 0, 0, 16, 0, 0, 0];
+const settledYet = async (promise) => {
+  let settled = false;
+  promise.then(() => (settled = true), () => (settled = true));
+  for (let i = 0; i < 5; ++i) await null;
+  return settled;
+};
+
+test("a first reply held back a second says the device serves another viewer, and the page waits on", async () => {
+  const socket = new HeldSocket();
+  const clock = new FakeClock();
+  const notices = [];
+  const client = new DeviceClient(socket, { onWaiting: () => notices.push("waiting"), ...clock });
+  assert.equal(clock.timers.size, 0, "no request, no wait");
+  const pending = client.screenInfo();
+  assert.deepEqual([...clock.timers.values()].map((timer) => timer.ms), [WAITING_NOTICE_MS]);
+  clock.runAll();
+  assert.deepEqual(notices, ["waiting"]);
+  assert.equal(await settledYet(pending), false, "still waiting, no error");
+  assert.equal(clock.timers.size, 0, "the notice comes once and nothing else is timed");
+
+  // The first viewer has gone: the device answers, in pieces.
+  socket.reply(screenReply.slice(0, 3));
+  socket.reply(screenReply.slice(3));
+  assert.deepEqual(await pending, { width: 240, height: 320, bitsPerPixel: 16 });
+  const next = client.sendInput({ message: 0x100, wParam: 0x41 });
+  assert.equal(clock.timers.size, 0, "only the first request is timed");
+  socket.reply([1, 0, 0, 0]);
+  await next;
+  assert.deepEqual(notices, ["waiting"]);
+  assert.equal(WAITING_NOTICE, "waiting: the device serves one viewer at a time");
+});
+
+test("a prompt first reply, or a connection that ends, says nothing about waiting", async () => {
+  const socket = new HeldSocket();
+  const clock = new FakeClock();
+  const notices = [];
+  const client = new DeviceClient(socket, { onWaiting: () => notices.push("waiting"), ...clock });
+  const pending = client.screenInfo();
+  socket.reply(screenReply.slice(0, 1));
+  assert.equal(clock.timers.size, 0, "the first byte stops the clock");
+  socket.reply(screenReply.slice(1));
+  await pending;
+
+  const closing = new HeldSocket();
+  const closed = new DeviceClient(closing, { onWaiting: () => notices.push("waiting"), ...clock });
+  const lost = closed.screenInfo();
+  closing.close(1013, "cannot reach the device: no connection within 10000 ms");
+  await assert.rejects(lost, { name: "DeviceError", message: "cannot reach the device: no connection within 10000 ms" });
+  assert.equal(clock.timers.size, 0, "an ended connection stops the clock");
+  assert.deepEqual(notices, []);
 });

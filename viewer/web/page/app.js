@@ -1,8 +1,9 @@
 // The page: the device's live screen on a canvas, worked with the pointer and
 // the keyboard, over a WebSocket the bridge relays to the device.
 
+import { CanvasPainter } from "./canvas_painter.js";
 import { DEPTH_CHOICES } from "./depth_choices.js";
-import { DeviceClient } from "./device_client.js";
+import { DeviceClient, WAITING_NOTICE } from "./device_client.js";
 import { FrameFeed } from "./frame_feed.js";
 import { FrameStats } from "./frame_stats.js";
 import { keyEvent } from "./input_events.js";
@@ -15,7 +16,7 @@ const LONGEST_RETRY_MS = 15000;
 const STATUS_EVERY_MS = 500;
 
 const canvas = document.getElementById("screen");
-const context = canvas.getContext("2d");
+const painter = new CanvasPainter(canvas);
 const statusLine = document.getElementById("status");
 const depthSelect = document.getElementById("depth");
 const keys = document.getElementById("keys");
@@ -71,13 +72,10 @@ function fitCanvas() {
 window.addEventListener("resize", fitCanvas);
 
 function draw(picture) {
-  if (canvas.width !== picture.width || canvas.height !== picture.height) {
-    canvas.width = picture.width;
-    canvas.height = picture.height;
+  if (painter.paint(picture)) {
     screen = { width: picture.width, height: picture.height };
     fitCanvas();
   }
-  context.putImageData(new ImageData(picture.rgba, picture.width, picture.height), 0, 0);
 }
 
 function send(events) {
@@ -108,7 +106,14 @@ function connect() {
   socket.binaryType = "arraybuffer";
   let reason = "";
   socket.addEventListener("open", () => {
-    const client = new DeviceClient(socket);
+    // A second tab is a second viewer: the device answers it once the first
+    // has gone, and until then the page says so and waits.
+    const client = new DeviceClient(socket, {
+      onWaiting: () => {
+        connection = WAITING_NOTICE;
+        showStatus();
+      },
+    });
     serve(client).catch((error) => {
       reason = error.message;
       client.close();

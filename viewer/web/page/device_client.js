@@ -9,6 +9,10 @@ import { encodeFrameRequest, encodeInputEvent, encodeScreenInfoRequest } from ".
 
 const SCREEN_INFO_LENGTH = 12;
 const INPUT_ACKNOWLEDGEMENT = 1;
+// As the desktop viewer: a first reply that has not begun after this long is
+// most likely held back because the device is serving another viewer.
+export const WAITING_NOTICE_MS = 1000;
+export const WAITING_NOTICE = "waiting: the device serves one viewer at a time";
 
 export class DeviceError extends Error {
   constructor(message) {
@@ -23,16 +27,26 @@ function le32(bytes, at) {
 
 export class DeviceClient {
   // `socket`: an open WebSocket, or anything with send() and the same
-  // "message" and "close" events.
-  constructor(socket) {
+  // "message" and "close" events. `onWaiting` is called once when the
+  // connection's first reply has not begun `waitingNoticeMs` after its first
+  // request; the wait goes on without limit, since a device serving another
+  // viewer accepts the connection but answers only once that viewer has gone.
+  // `setTimer` and `clearTimer` stand in for setTimeout and clearTimeout.
+  // (A browser's setTimeout must not be called as another object's method.)
+  constructor(socket, { onWaiting = null, waitingNoticeMs = WAITING_NOTICE_MS, setTimer = (run, ms) => setTimeout(run, ms),
+                        clearTimer = (id) => clearTimeout(id) } = {}) {
     this.socket = socket;
     this.queue = new ByteQueue();
     this.waiting = null;
     this.ended = null;
+    this.answered = false;
+    this.notice = { onWaiting, waitingNoticeMs, setTimer, clearTimer, timer: null, started: false };
     socket.binaryType = "arraybuffer";
     socket.addEventListener("message", (event) => {
       if (typeof event.data === "string") return this.#end("the bridge sent text instead of bytes");
-      this.queue.push(new Uint8Array(event.data));
+      const bytes = new Uint8Array(event.data);
+      if (bytes.length > 0) this.#answered();
+      this.queue.push(bytes);
       this.#wake();
     });
     socket.addEventListener("close", (event) => this.#end(event.reason || `connection closed (${event.code})`));
@@ -77,6 +91,25 @@ export class DeviceClient {
   #send(bytes) {
     if (this.ended) throw new DeviceError(this.ended);
     this.socket.send(bytes);
+    const notice = this.notice;
+    if (!notice.started && notice.onWaiting) {
+      notice.started = true;
+      notice.timer = notice.setTimer(() => {
+        notice.timer = null;
+        if (!this.answered && !this.ended) notice.onWaiting();
+      }, notice.waitingNoticeMs);
+    }
+  }
+
+  #answered() {
+    this.answered = true;
+    this.#stopNotice();
+  }
+
+  #stopNotice() {
+    if (this.notice.timer === null) return;
+    this.notice.clearTimer(this.notice.timer);
+    this.notice.timer = null;
   }
 
   #read(length) {
@@ -107,6 +140,7 @@ export class DeviceClient {
 
   #end(why) {
     if (!this.ended) this.ended = why;
+    this.#stopNotice();
     this.#wake();
   }
 }

@@ -5,7 +5,7 @@
 // frame request.
 
 import { DeviceError } from "./device_client.js";
-import { decodeFrame } from "./frame_decoder.js";
+import { decodeFrame, decodeFrameRows } from "./frame_decoder.js";
 import { parseFrameLayout } from "./frame_layout.js";
 import { frameRequest } from "./frame_request.js";
 import { FrameState, Update } from "./frame_state.js";
@@ -19,6 +19,7 @@ export class FrameFeed {
     this.state = new FrameState();
     this.needReference = true;
     this.shown = null;
+    this.picture = null;
     this.input = [];
   }
 
@@ -36,7 +37,10 @@ export class FrameFeed {
 
   // One round: the queued input, then one frame. Resolves to { picture,
   // wireBytes, frameBytes } with picture null when the screen did not change;
-  // rejects with DeviceError when the device fails.
+  // rejects with DeviceError when the device fails. A picture is { width,
+  // height, rgba, dirty: { x, y, width, height } }, dirty the part that may
+  // differ from the picture before; after a difference it is the same
+  // picture (the same rgba), updated where the difference changed the frame.
   async step() {
     for (const event of this.input.splice(0)) await this.client.sendInput(event);
     const request = frameRequest({ ...this.depth, compress: 1, delta: 1, newReference: this.needReference });
@@ -47,26 +51,49 @@ export class FrameFeed {
       throw new DeviceError(`the device sent no frame (it could not capture at ${request.bitCount} bits)`);
     }
     this.needReference = false;
-    const picture = applied.update === Update.UNCHANGED ? null : this.#picture(applied.update);
+    const picture = applied.update === Update.UNCHANGED ? null : this.#picture(applied.update, applied.changed);
     return { picture, wireBytes, frameBytes: this.state.frame.length };
   }
 
-  #picture(update) {
+  #picture(update, changed) {
     const parsed = parseFrameLayout(this.state.frame);
     if (parsed.error) {
       // A device that could not copy its stored frame answers a difference
       // with the whole frame; XORed in, it leaves no frame. Start over.
       if (update !== Update.DIFFERENCE) throw new DeviceError(parsed.error);
       this.needReference = true;
+      this.picture = null;
       return null;
     }
-    const { width, height, bitCount } = parsed.layout;
-    if (this.shown && (this.shown.width !== width || this.shown.height !== height || this.shown.bitCount !== bitCount)) {
-      this.needReference = true;
-    }
+    const layout = parsed.layout;
+    const { width, height, bitCount } = layout;
+    const sameLayout = this.shown !== null && this.shown.width === width && this.shown.height === height &&
+                       this.shown.bitCount === bitCount;
+    if (this.shown && !sameLayout) this.needReference = true;
     this.shown = { width, height, bitCount };
-    const decoded = decodeFrame(this.state.frame);
+    if (update === Update.DIFFERENCE && sameLayout && this.picture) {
+      const rows = changedRows(layout, changed);
+      if (rows) {
+        decodeFrameRows(this.state.frame, layout, this.picture.rgba, rows.first, rows.end);
+        this.picture.dirty = { x: 0, y: rows.first, width, height: rows.end - rows.first };
+        return this.picture;
+      }
+    }
+    const decoded = decodeFrame(this.state.frame, this.picture?.rgba);
     if (decoded.error) throw new DeviceError(decoded.error);
-    return decoded.image;
+    this.picture = { ...decoded.image, dirty: { x: 0, y: 0, width, height } };
+    return this.picture;
   }
+}
+
+// The screen rows (top-down, end excluded) that hold the bytes a difference
+// changed, or null when it changed the header or the colour table too.
+function changedRows(layout, changed) {
+  if (!changed) return null;
+  if (changed.first >= changed.end) return { first: 0, end: 0 };
+  if (changed.first < layout.pixelOffset) return null;
+  const lowest = Math.floor((changed.first - layout.pixelOffset) / layout.stride);
+  const highest = Math.floor((changed.end - 1 - layout.pixelOffset) / layout.stride);
+  // Stored rows go bottom-up.
+  return { first: layout.height - 1 - highest, end: layout.height - lowest };
 }
