@@ -319,8 +319,10 @@ TEST_F(BridgeTest, ADeviceThatDoesNotAcceptInTimeEndsTheWebSocketWithAReason) {
     fillers.emplace_back(io_);
     std::optional<ErrorCode> done;
     fillers.back().async_connect(full.local_endpoint(), [&](const ErrorCode& error) { done = error; });
+    // A connection the backlog takes completes at once; a loaded machine
+    // gets this long to say so before the backlog counts as full.
     io_.restart();
-    io_.run_for(std::chrono::milliseconds(300));
+    io_.run_for(std::chrono::seconds(2));
     if (!done) break;
   }
   BridgeOptions options;
