@@ -369,6 +369,31 @@ TEST_F(BridgeTest, WaitsForADeviceThatConnectsOut) {
   EXPECT_EQ(readMessages(ws, 6), "screen");
 }
 
+// The device connects out once, when its user says so: a tab closed while it
+// waited must not take that connection with it.
+TEST_F(BridgeTest, ATabClosedWhileWaitingForTheDeviceLeavesTheConnectionToTheNext) {
+  BridgeOptions options;
+  options.device = {"127.0.0.1", 0};
+  options.deviceConnectsOut = true;
+  RunningBridge bridge(options);
+  WebSocket gone(io_);
+  openWebSocket(gone, bridge);
+  sendMessage(gone, "A");
+  std::optional<ErrorCode> closed;
+  gone.async_close(websocket::close_code::normal, [&](const ErrorCode& error) { closed = error; });
+  ASSERT_TRUE(runUntilSet(io_, closed));
+
+  WebSocket next(io_);
+  openWebSocket(next, bridge);
+  sendMessage(next, "A");
+  sendMessage(next, "C");
+  tcp::socket device(io_);
+  ASSERT_FALSE(connect(device, (*bridge).devicePort()));
+  EXPECT_EQ(readFromDevice(device, 2), "AC") << "what the waiting tab sent, in order";
+  writeAll(device, "screen");
+  EXPECT_EQ(readMessages(next, 6), "screen");
+}
+
 std::string pageFile(const std::string& name) {
   std::ifstream in(std::string(LUMIVUE_PAGE_DIR) + "/" + name, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

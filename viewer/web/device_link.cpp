@@ -20,11 +20,15 @@ DeviceLink::DeviceLink(asio::io_context& io, const tcp::endpoint& endpoint, std:
 
 std::uint16_t DeviceLink::listeningPort() const { return acceptor_ ? acceptor_->local_endpoint().port() : 0; }
 
-void DeviceLink::open(Handler done) {
+void DeviceLink::open(Handler done, StillWanted stillWanted) {
   if (acceptor_) {
-    acceptor_->async_accept(io_, [done = std::move(done)](const ErrorCode& error, tcp::socket socket) {
-      done(error, std::move(socket));
-    });
+    if (kept_) {
+      tcp::socket socket = std::move(*kept_);
+      kept_.reset();
+      return done(ErrorCode{}, std::move(socket));
+    }
+    waiters_.push_back({std::move(done), std::move(stillWanted)});
+    acceptNext();
     return;
   }
   // The resolver, the socket and the deadline live as long as the attempt,
@@ -60,6 +64,27 @@ void DeviceLink::open(Handler done) {
           attempt->finish(connectError);
         });
       });
+}
+
+void DeviceLink::acceptNext() {
+  if (accepting_ || waiters_.empty()) return;
+  accepting_ = true;
+  acceptor_->async_accept(io_, [this](const ErrorCode& error, tcp::socket socket) {
+    accepting_ = false;
+    onDeviceConnected(error, std::move(socket));
+  });
+}
+
+void DeviceLink::onDeviceConnected(const ErrorCode& error, tcp::socket socket) {
+  while (!waiters_.empty() && waiters_.front().stillWanted && !waiters_.front().stillWanted()) waiters_.pop_front();
+  if (waiters_.empty()) {
+    if (!error) kept_.emplace(std::move(socket));
+    return;
+  }
+  Handler done = std::move(waiters_.front().done);
+  waiters_.pop_front();
+  done(error, std::move(socket));
+  acceptNext();
 }
 
 }  // namespace lumivue::web

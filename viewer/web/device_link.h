@@ -7,6 +7,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,18 +19,23 @@ class DeviceLink {
  public:
   using Socket = boost::asio::ip::tcp::socket;
   using Handler = std::function<void(const boost::system::error_code&, Socket)>;
+  // Whether the one who asked still wants the connection.
+  using StillWanted = std::function<bool()>;
 
   // Connects to host:port for each request; the host may be a name. Finding
   // the host and connecting to it together fail with timed_out after `timeout`.
   DeviceLink(boost::asio::io_context& io, std::string host, std::uint16_t port, std::chrono::milliseconds timeout);
   // Listens on `endpoint`; each request takes the device's next connection,
-  // awaited without limit. Throws boost::system::system_error when the
-  // address cannot be bound.
+  // awaited without limit, in the order asked. A connection that comes when
+  // nobody still wants one is kept for the next request: the device connects
+  // out once, when its user says so. Throws boost::system::system_error when
+  // the address cannot be bound.
   DeviceLink(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
              std::chrono::milliseconds timeout);
 
   // Calls `done` on the I/O thread with a connected socket or the error.
-  void open(Handler done);
+  // While a request waits for the device, `stillWanted` may withdraw it.
+  void open(Handler done, StillWanted stillWanted = {});
 
   // The listening port; 0 when the bridge connects out.
   std::uint16_t listeningPort() const;
@@ -38,11 +44,22 @@ class DeviceLink {
   std::chrono::milliseconds timeout() const { return timeout_; }
 
  private:
+  struct Waiter {
+    Handler done;
+    StillWanted stillWanted;
+  };
+
+  void acceptNext();
+  void onDeviceConnected(const boost::system::error_code& error, Socket socket);
+
   boost::asio::io_context& io_;
   std::string host_;
   std::uint16_t port_ = 0;
   std::chrono::milliseconds timeout_{0};
   std::optional<boost::asio::ip::tcp::acceptor> acceptor_;
+  std::deque<Waiter> waiters_;
+  std::optional<Socket> kept_;  // the device's connection nobody wanted when it came
+  bool accepting_ = false;
 };
 
 }  // namespace lumivue::web

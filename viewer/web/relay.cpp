@@ -1,8 +1,10 @@
 #include "viewer/web/relay.h"
 
 #include <boost/asio/write.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
 #include <boost/beast/websocket/error.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -18,6 +20,9 @@ namespace {
 
 // The page sends requests of a few dozen bytes; anything near this is not the page.
 constexpr std::size_t kLargestBrowserMessage = 64 * 1024;
+// What may be sent before the device is there: the page's first request and
+// what a person does meanwhile, never this much.
+constexpr std::size_t kMostHeldBytes = 1024 * 1024;
 
 }  // namespace
 
@@ -37,9 +42,12 @@ void Relay::start(beast::http::request<beast::http::string_body> upgrade) {
 
 void Relay::onAccepted(const ErrorCode& error) {
   if (error) return;
-  link_->open([self = shared_from_this()](const ErrorCode& openError, tcp::socket device) {
-    self->onDevice(openError, std::move(device));
-  });
+  // Read at once, so that a page closed while the device is awaited gives up
+  // its turn for the device's connection.
+  readBrowser();
+  link_->open([self = shared_from_this()](const ErrorCode& openError,
+                                          tcp::socket device) { self->onDevice(openError, std::move(device)); },
+              [self = shared_from_this()] { return !self->closing_; });
 }
 
 void Relay::onDevice(const ErrorCode& error, tcp::socket device) {
@@ -49,10 +57,28 @@ void Relay::onDevice(const ErrorCode& error, tcp::socket device) {
   }
   if (error) return closeBrowser(websocket::close_code::try_again_later, "cannot reach the device: " + error.message());
   device_ = std::move(device);
+  if (closing_) return closeDevice();
   ErrorCode ignored;
   device_.set_option(tcp::no_delay(true), ignored);
-  readBrowser();
   readDevice();
+  sendHeld();
+}
+
+// Messages read while the device was awaited go first, in order, and any
+// that come meanwhile after them; then the browser's messages go as they come.
+void Relay::sendHeld() {
+  if (held_.empty()) {
+    deviceOpen_ = true;
+    return;
+  }
+  auto bytes = std::make_shared<std::string>(std::move(held_));
+  held_.clear();
+  asio::async_write(device_, asio::buffer(*bytes),
+                    [self = shared_from_this(), bytes](const ErrorCode& writeError, std::size_t) {
+                      if (writeError)
+                        return self->closeBrowser(websocket::close_code::going_away, "the device connection broke");
+                      self->sendHeld();
+                    });
 }
 
 void Relay::readBrowser() {
@@ -67,6 +93,18 @@ void Relay::onBrowserMessage(const ErrorCode& error) {
     closing_ = true;
     return closeDevice();
   }
+  if (!deviceOpen_) {
+    held_ += beast::buffers_to_string(fromBrowser_.data());
+    fromBrowser_.clear();
+    if (held_.size() > kMostHeldBytes) {
+      return closeBrowser(websocket::close_code::policy_error, "too much sent before the device was there");
+    }
+    return readBrowser();
+  }
+  sendToDevice();
+}
+
+void Relay::sendToDevice() {
   if (answered_ && !awaitingAnswer_) awaitAnswer();
   asio::async_write(device_, fromBrowser_.data(),
                     [self = shared_from_this()](const ErrorCode& writeError, std::size_t) {

@@ -10,6 +10,10 @@
 // the WebSocket ("no reply from the device within N ms"). Before its first
 // byte the device may be serving another viewer, and it is awaited without
 // limit.
+//
+// The browser is read from the start: what it sends before the device's
+// connection is there goes first once it is, and a browser that closes
+// meanwhile gives up its turn (a device that connects out does so once).
 #pragma once
 
 #include <array>
@@ -41,6 +45,8 @@ class Relay : public std::enable_shared_from_this<Relay> {
   void onDevice(const boost::system::error_code& error, boost::asio::ip::tcp::socket device);
   void readBrowser();
   void onBrowserMessage(const boost::system::error_code& error);
+  void sendToDevice();
+  void sendHeld();
   void readDevice();
   void onDeviceBytes(const boost::system::error_code& error, std::size_t length);
   void closeBrowser(boost::beast::websocket::close_code code, const std::string& reason);
@@ -53,6 +59,8 @@ class Relay : public std::enable_shared_from_this<Relay> {
   boost::beast::flat_buffer fromBrowser_;
   std::array<char, 64 * 1024> fromDevice_{};
   bool closing_ = false;
+  bool deviceOpen_ = false;  // the browser's messages go to the device as they come
+  std::string held_;         // read before that, to be sent first
   std::chrono::milliseconds timeout_;
   boost::asio::steady_timer answerDeadline_;
   // Whether the device has sent anything, and the message it has yet to
