@@ -16,6 +16,7 @@ CServedXDisplay::CServedXDisplay() = default;
 
 CServedXDisplay::~CServedXDisplay() {
   StopFollowing();
+  device::input::setWindowEventsAsPointer(false);
   device::input::setCharacterSink(nullptr);
   device::useServedScreen(nullptr);
 }
@@ -62,6 +63,7 @@ device::input::InputSink CServedXDisplay::TakeInput() {
   });
   device::input::setInputBarrier(
       [input](std::chrono::milliseconds timeout) { return input == nullptr || input->sync(timeout); });
+  device::input::setWindowEventsAsPointer(true);
   return deviceConsumer;
 }
 

@@ -25,8 +25,8 @@ class CServedXDisplay {
   CServedXDisplay(const CServedXDisplay&) = delete;
   CServedXDisplay& operator=(const CServedXDisplay&) = delete;
 
-  // The viewer's keys, pointer and characters go to the display instead of
-  // the device's windows. Once the window system runs, whose consumer these
+  // The viewer's keys, pointer, characters and window events (as the pointer's)
+  // go to the display instead of the device's windows. Once the window system runs, whose consumer these
   // replace: it is returned, for the device window's own mouse and keyboard.
   device::input::InputSink TakeInput();
   // While the main dialog hides (a viewer it connected out to is served),

@@ -7,6 +7,7 @@
 #include "platform/core/memory.h"
 #include "platform/core/text_conversion.h"
 #include "platform/core/thread.h"
+#include "platform/gfx/screen.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
@@ -130,7 +131,59 @@ WindowTarget FindWindowAt(std::int32_t x, std::int32_t y) {
   return {hwnd, PackPoint(point)};
 }
 
+// A screen pixel as an absolute pointer position, 0..65535 across the screen:
+// the smallest that lands on that pixel again, wherever the pointer's road
+// drops the fraction.
+std::int32_t Absolute(std::int32_t pixel, int screenLength) {
+  if (screenLength <= 0) return 0;
+  return static_cast<std::int32_t>((std::int64_t{pixel} * 65536 + screenLength - 1) / screenLength);
+}
+
+// With no device windows to address, the window's events are the pointer's
+// at that point of the screen served.
+void InjectWindowEventAsPointer(const InputEvent& event) {
+  const device::Screen& screen = device::servedScreen();
+  const std::int32_t x = Absolute(event.x, screen.width());
+  const std::int32_t y = Absolute(event.y, screen.height());
+  switch (event.uMsg) {
+    case INPUT_WND_MOVE:
+      Mouse(kMoveTo, x, y);
+      break;
+    case INPUT_WND_DOWN:
+      Mouse(kMoveTo, x, y);
+      Mouse(kDownAt, x, y);
+      break;
+    case INPUT_WND_UP:
+      Mouse(kUpAt, x, y);
+      break;
+    case INPUT_WND_CLICK:
+      Mouse(kMoveTo, x, y);
+      Mouse(kDownAt, x, y);
+      Mouse(kUpAt, x, y);
+      break;
+    case INPUT_WND_DBLCLK:
+      Mouse(kMoveTo, x, y);
+      Mouse(kDownAt, x, y);
+      Mouse(kUpAt, x, y);
+      device::sleepFor(kPause);
+      Mouse(kDownAt, x, y);
+      Mouse(kUpAt, x, y);
+      break;
+    case INPUT_WND_DRAG: {
+      const std::int32_t downX = Absolute(event.ptDownX, screen.width());
+      const std::int32_t downY = Absolute(event.ptDownY, screen.height());
+      Mouse(kMoveTo, downX, downY);
+      Mouse(kDownAt, downX, downY);
+      Mouse(kMoveTo, x, y);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 void InjectIntoWindow(const InputEvent& event) {
+  if (device::input::windowEventsAsPointer()) return InjectWindowEventAsPointer(event);
   const WPARAM wParam = event.wParam;
   auto post = [wParam](const WindowTarget& target, UINT message) {
     device::postMessage(target.hwnd, message, wParam, target.lParam);

@@ -1,5 +1,6 @@
 #include "platform/ui/input.h"
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -9,6 +10,7 @@ std::mutex g_sinkMutex;
 InputSink g_sink;
 CharacterSink g_characterSink;
 InputBarrier g_barrier;
+std::atomic<bool> g_windowEventsAsPointer{false};
 
 void deliver(const InjectedEvent& event) {
   InputSink sink;
@@ -48,6 +50,10 @@ bool typeCharacters(std::u16string_view text) {
   for (const char16_t character : text) sink(character);
   return true;
 }
+
+void setWindowEventsAsPointer(bool asPointer) { g_windowEventsAsPointer.store(asPointer); }
+
+bool windowEventsAsPointer() { return g_windowEventsAsPointer.load(); }
 
 InputBarrier setInputBarrier(InputBarrier barrier) {
   std::lock_guard lock(g_sinkMutex);

@@ -47,6 +47,12 @@ CharacterSink setCharacterSink(CharacterSink sink);
 // when there is none.
 bool typeCharacters(std::u16string_view text);
 
+// Whether the viewer works something other than the device's windows (an X
+// display served in the screen's place): events addressed to the window under
+// a point then go in as pointer events at that point.
+void setWindowEventsAsPointer(bool asPointer);
+bool windowEventsAsPointer();
+
 // Waits, at most the given time, until the consumer has handled every event
 // delivered to it so far; false when the time ran out first.
 using InputBarrier = std::function<bool(std::chrono::milliseconds)>;

@@ -9,6 +9,8 @@
 
 #include "platform/xdisplay/x_event_recorder.h"
 #include "support/server_process.h"
+#include "viewer/protocol/connection.h"
+#include "viewer/protocol/input_event.h"
 #include "support/wait_for.h"
 #include "support/xvfb_server.h"
 
@@ -54,6 +56,47 @@ TEST(ServedDisplayTest, TheViewerSeesAndWorksTheXDisplay) {
   EXPECT_EQ(recorder.buttons(),
             std::vector<XEventRecorder::Button>({{true, 1, 40 - 10, 30 - 8}, {false, 1, 40 - 10, 30 - 8}}));
   EXPECT_EQ(keysyms, std::vector<std::uint32_t>({'Z', 'o', 0xEB}));
+}
+
+// A viewer may address "the window under a point" (in screen pixels): on an
+// X display that is the pointer's press and release at that point.
+TEST(ServedDisplayTest, WindowEventsArriveAsThePointersAtTheirPoint) {
+  if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+  std::string error;
+  const auto display = XvfbServer::start({96, 64, 24, {}}, error);
+  ASSERT_TRUE(display) << error;
+  XEventRecorder recorder(display->display(), 10, 8, 60, 40);
+  ASSERT_TRUE(recorder.ready());
+  test_support::ServerProcess server({"--display", display->display(), "--no-window"});
+  ASSERT_TRUE(server.listening()) << server.output();
+
+  namespace client = lumivue::client;
+  client::Connection viewer = client::Connection::open({"127.0.0.1", server.port()});
+  client::InputEvent click;
+  click.uMsg = client::INPUT_WND_CLICK;
+  click.x = 50;
+  click.y = 20;
+  viewer.sendInput(click);
+  client::InputEvent drag;
+  drag.uMsg = client::INPUT_WND_DRAG;
+  drag.ptDown = {15, 12};
+  drag.x = 30;
+  drag.y = 25;
+  viewer.sendInput(drag);
+  client::InputEvent up;
+  up.uMsg = client::INPUT_WND_UP;
+  up.x = 30;
+  up.y = 25;
+  viewer.sendInput(up);
+
+  EXPECT_TRUE(WaitFor([&] {
+    recorder.collect();
+    return recorder.buttons().size() >= 4;
+  }));
+  EXPECT_EQ(recorder.buttons(), std::vector<XEventRecorder::Button>({{true, 1, 50 - 10, 20 - 8},
+                                                                      {false, 1, 50 - 10, 20 - 8},
+                                                                      {true, 1, 15 - 10, 12 - 8},
+                                                                      {false, 1, 30 - 10, 25 - 8}}));
 }
 
 }  // namespace
