@@ -1,5 +1,6 @@
 #include "input/inject_input.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -134,47 +135,41 @@ WindowTarget FindWindowAt(std::int32_t x, std::int32_t y) {
 // A screen pixel as an absolute pointer position, 0..65535 across the screen:
 // the smallest that lands on that pixel again, wherever the pointer's road
 // drops the fraction.
-std::int32_t Absolute(std::int32_t pixel, int screenLength) {
-  if (screenLength <= 0) return 0;
-  return static_cast<std::int32_t>((std::int64_t{pixel} * 65536 + screenLength - 1) / screenLength);
+std::uint16_t Absolute(std::int32_t pixel, int screenLength) {
+  if (screenLength <= 0 || pixel <= 0) return 0;
+  const std::int64_t absolute = (std::int64_t{pixel} * 65536 + screenLength - 1) / screenLength;
+  return static_cast<std::uint16_t>(std::min<std::int64_t>(absolute, 65535));
 }
 
-// With no device windows to address, the window's events are the pointer's
-// at that point of the screen served.
+// With no device windows to address, a window's events are the pointer's at
+// that point of the screen served.
 void InjectWindowEventAsPointer(const InputEvent& event) {
   const device::Screen& screen = device::servedScreen();
-  const std::int32_t x = Absolute(event.x, screen.width());
-  const std::int32_t y = Absolute(event.y, screen.height());
+  InputEvent pointer = event;
+  pointer.x = Absolute(event.x, screen.width());
+  pointer.y = Absolute(event.y, screen.height());
+  auto inject = [&pointer](std::uint32_t message) {
+    pointer.uMsg = message;
+    InjectPointer(pointer);
+  };
   switch (event.uMsg) {
-    case INPUT_WND_MOVE:
-      Mouse(kMoveTo, x, y);
-      break;
-    case INPUT_WND_DOWN:
-      Mouse(kMoveTo, x, y);
-      Mouse(kDownAt, x, y);
-      break;
-    case INPUT_WND_UP:
-      Mouse(kUpAt, x, y);
-      break;
+    case INPUT_WND_MOVE: inject(WM_MOUSEMOVE); break;
+    case INPUT_WND_DOWN: inject(WM_LBUTTONDOWN); break;
+    case INPUT_WND_UP: inject(WM_LBUTTONUP); break;
     case INPUT_WND_CLICK:
-      Mouse(kMoveTo, x, y);
-      Mouse(kDownAt, x, y);
-      Mouse(kUpAt, x, y);
+      inject(WM_LBUTTONDOWN);
+      inject(WM_LBUTTONUP);
       break;
-    case INPUT_WND_DBLCLK:
-      Mouse(kMoveTo, x, y);
-      Mouse(kDownAt, x, y);
-      Mouse(kUpAt, x, y);
-      device::sleepFor(kPause);
-      Mouse(kDownAt, x, y);
-      Mouse(kUpAt, x, y);
-      break;
+    case INPUT_WND_DBLCLK: inject(WM_LBUTTONDBLCLK); break;
     case INPUT_WND_DRAG: {
-      const std::int32_t downX = Absolute(event.ptDownX, screen.width());
-      const std::int32_t downY = Absolute(event.ptDownY, screen.height());
-      Mouse(kMoveTo, downX, downY);
-      Mouse(kDownAt, downX, downY);
-      Mouse(kMoveTo, x, y);
+      const std::uint16_t toX = pointer.x;
+      const std::uint16_t toY = pointer.y;
+      pointer.x = Absolute(event.ptDownX, screen.width());
+      pointer.y = Absolute(event.ptDownY, screen.height());
+      inject(WM_LBUTTONDOWN);
+      pointer.x = toX;
+      pointer.y = toY;
+      inject(WM_MOUSEMOVE);
       break;
     }
     default:
