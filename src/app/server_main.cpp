@@ -37,6 +37,7 @@
 #include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
 #include "platform/ui/window_tree.h"
+#include "platform/xdisplay/x_display_screen.h"
 #include "res/dialog_templates.h"
 #include "res/program_resources.h"
 
@@ -65,8 +66,11 @@ std::string ScreenText(const device::Screen& screen) {
 }
 
 // What the viewer is shown: the device's screen, or the X display served in its place.
-std::string ServedText(const CServedXDisplay* display) {
-  return display == nullptr ? "screen " + ScreenText(device::screen()) : display->Description();
+std::string ServedText(const CServedXDisplay* served) {
+  if (served == nullptr) return "screen " + ScreenText(device::screen());
+  const device::XDisplayScreen& display = served->Screen();
+  return "X display " + display.displayName() + " " + ScreenText(display) +
+         (display.sharesMemory() ? " (shared memory)" : " (image replies)");
 }
 
 // The home folder holds the registry and the single-instance lock: a device

@@ -1,6 +1,7 @@
 #include "app/server_main_x_display.h"
 
 #include <iostream>
+#include <string>
 
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/gfx/screen.h"
@@ -74,10 +75,3 @@ void CServedXDisplay::FollowMainDialog(device::DisplayWindow& window) {
 }
 
 void CServedXDisplay::StopFollowing() { device::setShowWindowObserver(nullptr); }
-
-std::string CServedXDisplay::Description() const {
-  const device::Screen& screen = *m_screen;
-  return "X display " + m_screen->displayName() + " " + std::to_string(screen.width()) + "x" +
-         std::to_string(screen.height()) + "x" + std::to_string(screen.bitsPerPixel()) +
-         (m_screen->sharesMemory() ? " (shared memory)" : " (image replies)");
-}

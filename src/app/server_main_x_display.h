@@ -4,7 +4,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "platform/ui/input.h"
 
@@ -25,17 +24,17 @@ class CServedXDisplay {
   CServedXDisplay(const CServedXDisplay&) = delete;
   CServedXDisplay& operator=(const CServedXDisplay&) = delete;
 
-  // The viewer's keys, pointer, characters and window events (as the pointer's)
-  // go to the display instead of the device's windows. Once the window system runs, whose consumer these
-  // replace: it is returned, for the device window's own mouse and keyboard.
+  // The viewer's keys, pointer, characters and window events (as the
+  // pointer's) go to the display instead of the device's windows. Once the
+  // window system runs, whose consumer these replace: it is returned, for
+  // the device window's own mouse and keyboard.
   device::input::InputSink TakeInput();
   // While the main dialog hides (a viewer it connected out to is served),
   // the device window leaves the display too. Until StopFollowing.
   void FollowMainDialog(device::DisplayWindow& window);
   void StopFollowing();
 
-  // "X display :1 1920x1080x32 (shared memory)".
-  std::string Description() const;
+  const device::XDisplayScreen& Screen() const { return *m_screen; }
 
  private:
   CServedXDisplay();

@@ -3,15 +3,16 @@
 // pixel, a 16-bit one at 16, in screen.h's byte orders.
 //
 // Reads come from a copy of the display's pixels: the shared segment the
-// display writes the whole screen into, when it shares memory and its
-// images are in a served format, else a shadow of our own. The display
-// reports every drawing through the Damage extension; each report counts as
-// one change, and at the next read lock just the areas reported since (the
-// whole screen when there are many) are fetched again, through shared memory
-// on this machine, else in GetImage replies. An unchanged display costs no image request. Reports are
-// collected without waiting, whenever the change count is asked for or a
-// read lock taken, and never while a reader holds the screen, so that under
-// the read lock the count belongs to the pixels seen.
+// display writes the whole screen into, when it shares memory and its images
+// are in a served format, else a shadow of our own. The display reports
+// every drawing through the Damage extension; each report counts as one
+// change, and at the next read lock just the areas reported since (the whole
+// screen when there are many) are fetched again, through shared memory on
+// this machine, else in GetImage replies. An unchanged display costs no
+// image request. Reports are collected without waiting, whenever the change
+// count is asked for or a read lock taken, and never while a reader holds
+// the screen, so that under the read lock the count belongs to the pixels
+// seen.
 //
 // The device does not draw here: the write locks give an empty view (every
 // drawing is clipped away) and count no change.

@@ -41,6 +41,8 @@ class XImageReader {
 
  private:
   bool readShared(const RECT& area, std::size_t stride, const RowsVisitor& visit);
+  // Has the display write `area` into `into`, rows `stride` bytes apart.
+  bool fetchShared(const RECT& area, std::size_t stride, XSharedSegment& into);
   bool readReplied(const RECT& area, std::size_t stride, const RowsVisitor& visit);
 
   xcb_connection_t* m_connection;

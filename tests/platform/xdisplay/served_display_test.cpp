@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,17 +24,30 @@ using test_support::XvfbServer;
 
 constexpr std::uint32_t kShiftL = 0xFFE1;
 
-TEST(ServedDisplayTest, TheViewerSeesAndWorksTheXDisplay) {
-  if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
-  std::string error;
-  const auto display = XvfbServer::start({96, 64, 24, {}}, error);
-  ASSERT_TRUE(display) << error;
-  XEventRecorder recorder(display->display(), 10, 8, 60, 40);
-  ASSERT_TRUE(recorder.ready());
-  // The device window stays away: it would lie over the recording window.
-  test_support::ServerProcess server({"--display", display->display(), "--no-window"});
-  ASSERT_TRUE(server.listening()) << server.output();
-  const std::string address = "127.0.0.1:" + std::to_string(server.port());
+// An Xvfb display with a recording window at (10, 8), 60x40, served by the
+// program.
+class ServedDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
+    std::string error;
+    m_display = XvfbServer::start({96, 64, 24, {}}, error);
+    ASSERT_TRUE(m_display) << error;
+    m_recorder.emplace(m_display->display(), 10, 8, 60, 40);
+    ASSERT_TRUE(m_recorder->ready());
+    // The device window stays away: it would lie over the recording window.
+    m_server.emplace(std::vector<std::string>{"--display", m_display->display(), "--no-window"});
+    ASSERT_TRUE(m_server->listening()) << m_server->output();
+  }
+
+  std::unique_ptr<XvfbServer> m_display;
+  std::optional<XEventRecorder> m_recorder;
+  std::optional<test_support::ServerProcess> m_server;
+};
+
+TEST_F(ServedDisplayTest, TheViewerSeesAndWorksTheXDisplay) {
+  XEventRecorder& recorder = *m_recorder;
+  const std::string address = "127.0.0.1:" + std::to_string(m_server->port());
   const std::string viewer = test_support::ViewerProgram();
 
   const auto info = test_support::RunProgram(viewer, {"info", address});
@@ -60,18 +75,10 @@ TEST(ServedDisplayTest, TheViewerSeesAndWorksTheXDisplay) {
 
 // A viewer may address "the window under a point" (in screen pixels): on an
 // X display that is the pointer's press and release at that point.
-TEST(ServedDisplayTest, WindowEventsArriveAsThePointersAtTheirPoint) {
-  if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
-  std::string error;
-  const auto display = XvfbServer::start({96, 64, 24, {}}, error);
-  ASSERT_TRUE(display) << error;
-  XEventRecorder recorder(display->display(), 10, 8, 60, 40);
-  ASSERT_TRUE(recorder.ready());
-  test_support::ServerProcess server({"--display", display->display(), "--no-window"});
-  ASSERT_TRUE(server.listening()) << server.output();
-
+TEST_F(ServedDisplayTest, WindowEventsArriveAsThePointersAtTheirPoint) {
+  XEventRecorder& recorder = *m_recorder;
   namespace client = lumivue::client;
-  client::Connection viewer = client::Connection::open({"127.0.0.1", server.port()});
+  client::Connection viewer = client::Connection::open({"127.0.0.1", m_server->port()});
   client::InputEvent click;
   click.uMsg = client::INPUT_WND_CLICK;
   click.x = 50;
