@@ -7,17 +7,18 @@
 // build/lumivue-web-bench-frames: the page's whole path from a reply to the
 // RGBA a canvas takes (FrameFeed.step: expanding the tokens, XORing a
 // difference into the stored frame, decoding to RGBA) for a compressed whole
-// frame (on a new feed, as the first on a connection, and on a running one,
-// as after a change of depth) and for a compressed difference of a 175x40
-// change, at 240x320x16 and 1920x1080x32, as median and 90th percentile of
-// many rounds. Painting is
-// timed in Chromium by paint_in_chromium.mjs.
+// frame (on a new feed, as the first on the page's first connection; on a new
+// feed with the buffers of the one before, as after a reconnection; and on a
+// running one, as after a change of depth) and for a compressed difference of
+// a 175x40 change, at 240x320x16 and 1920x1080x32, as median and 90th
+// percentile of many rounds. Painting is timed in Chromium by
+// paint_in_chromium.mjs.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 
 import { decodeFrame } from "../../viewer/web/page/frame_decoder.js";
 import { decodeTokenStream } from "../../viewer/web/page/token_stream.js";
-import { buttonFeed, formatTiming, timeRounds, wholeAgainFeed, wholeFeed } from "./frame_timing.mjs";
+import { buttonFeed, formatTiming, reconnectionFeeds, timeRounds, wholeAgainFeed, wholeFeed } from "./frame_timing.mjs";
 
 const WIDTH = 240;
 const HEIGHT = 320;
@@ -53,6 +54,9 @@ async function pagePath(folder) {
     const rounds = large ? 60 : 1000;
     const wholeTiming = await timeRounds(rounds, () => wholeFeed(screen, whole).step());
     console.log(formatTiming(`${screen.name} whole frame, new feed (${whole.length} B)`, wholeTiming));
+    const reconnections = await reconnectionFeeds(screen, whole);
+    console.log(formatTiming(`${screen.name} whole frame, new feed after a connection`,
+                             await timeRounds(rounds, () => reconnections.step())));
     const again = await wholeAgainFeed(screen, whole);
     console.log(formatTiming(`${screen.name} whole frame, running feed`, await timeRounds(rounds, () => again.step())));
     const feed = await buttonFeed(screen, whole, button);

@@ -42,6 +42,23 @@ export async function wholeAgainFeed(screen, whole) {
   return { step: () => { feed.setDepth(depthOf(screen.whole.request)); return feed.step(); } };
 }
 
+// Feeds of one connection after another to the same screen: each step is the
+// first whole frame of a new connection, decoded over the buffers the feed
+// before left, as the page does on a reconnection.
+export async function reconnectionFeeds(screen, whole) {
+  const first = wholeFeed(screen, whole);
+  await first.step();
+  let leftovers = first.leftovers();
+  return {
+    step: async () => {
+      const feed = new FrameFeed(new RepliesInTurn([whole]), depthOf(screen.whole.request), leftovers);
+      const result = await feed.step();
+      leftovers = feed.leftovers();
+      return result;
+    },
+  };
+}
+
 // Runs `work` (async) `rounds` times after a few to warm up: milliseconds per
 // round as { median, p90, mean }.
 export async function timeRounds(rounds, work) {

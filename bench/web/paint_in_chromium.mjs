@@ -31,7 +31,7 @@ const HARNESS = `<!doctype html>
 <canvas id="screen" width="1" height="1"></canvas>
 <script type="module">
 import { CanvasPainter } from "/viewer/web/page/canvas_painter.js";
-import { buttonFeed, timeRounds, wholeAgainFeed, wholeFeed } from "/bench/web/frame_timing.mjs";
+import { buttonFeed, reconnectionFeeds, timeRounds, wholeAgainFeed, wholeFeed } from "/bench/web/frame_timing.mjs";
 
 const bytesOf = async (file) => new Uint8Array(await (await fetch("/frames/" + file)).arrayBuffer());
 
@@ -50,6 +50,10 @@ window.runBench = async () => {
     let paint = painter();
     add("whole frame, new feed: decode + paint",
         await timeRounds(rounds, async () => paint.paint((await wholeFeed(screen, whole).step()).picture)));
+    const reconnections = await reconnectionFeeds(screen, whole);
+    paint = painter();
+    add("whole frame, new feed after a connection: decode + paint",
+        await timeRounds(rounds, async () => paint.paint((await reconnections.step()).picture)));
     const again = await wholeAgainFeed(screen, whole);
     paint = painter();
     add("whole frame, running feed: decode + paint",

@@ -1,8 +1,9 @@
 // The page of `lumivue-viewer web` in headless Chromium against the running
 // program: the canvas shows the device's dialog, a click on "..." opens the
 // clients dialog, and text typed in the browser (keys and characters off the
-// US keyboard, mixed) arrives in the device's field in order; a second tab
-// says it waits while the first is served, and is served once it has gone.
+// US keyboard, mixed) arrives in the device's field in order; a lost
+// connection comes back; a second tab says it waits while the first is
+// served, and is served once it has gone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,6 +72,12 @@ TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
       click(CaptionOk()),  // the clients dialog: the list is saved
       "changed",
       "dialog",
+      // A lost connection comes back, and the device is worked through the new one.
+      "reconnect",
+      click(Centre(ControlRect(IDD_SERVER_DIALOG, IDC_SERVER_EDIT_CLIENTS))),
+      "changed",
+      click(CaptionOk()),
+      "changed",
       // A second tab waits its turn, and shows the device once the first has gone.
       "second-tab",
       "dialog",

@@ -14,6 +14,8 @@
 //   second-tab      a second tab opens the page and says it waits (the device
 //                   serves one viewer at a time); the first tab is closed and
 //                   the second, once the device serves it, takes the steps on
+//   reconnect       the page's connection drops, as when the network goes; the
+//                   page says so and is served again on a new one
 import { spawn } from "node:child_process";
 import { createRequire } from "node:module";
 import { join } from "node:path";
@@ -69,13 +71,29 @@ const samePicture = (a, b) => a.width === b.width && a.pixels.every((value, i) =
 
 const statusOf = (page) => page.$eval("#status", (element) => element.textContent);
 
+// A tab on the page, its WebSockets within the test's reach.
+async function openPage(browser, address) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const Original = window.WebSocket;
+    window.openedSockets = [];
+    window.WebSocket = class extends Original {
+      constructor(...options) {
+        super(...options);
+        window.openedSockets.push(this);
+      }
+    };
+  });
+  await page.goto(address);
+  return page;
+}
+
 async function run() {
   const { bridge, address } = startBridge();
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true,
                                            args: ["--no-sandbox", "--window-size=800,800"] });
   try {
-    let page = await browser.newPage();
-    await page.goto(await address);
+    let page = await openPage(browser, await address);
     let before = null;
     let lastClick = 0;
     for (const step of steps) {
@@ -95,8 +113,7 @@ async function run() {
       } else if (kind === "type") {
         await page.keyboard.type(argument);
       } else if (kind === "second-tab") {
-        const second = await browser.newPage();
-        await second.goto(await address);
+        const second = await openPage(browser, await address);
         await within(`${step}: waiting`, async () =>
           (await statusOf(second)).includes("waiting: the device serves one viewer at a time"));
         // Still waiting a while later: no error, no new connection.
@@ -106,6 +123,10 @@ async function run() {
         await page.close();
         page = second;
         await within(`${step}: served`, async () => (await statusOf(page)).endsWith("connected"));
+      } else if (kind === "reconnect") {
+        await page.evaluate(() => window.openedSockets.at(-1).close());
+        await within(`${step}: lost`, async () => (await statusOf(page)).includes("connection lost"));
+        await within(`${step}: served again`, async () => (await statusOf(page)).endsWith("connected"));
       } else if (kind === "press") {
         const keys = argument.split("+");
         for (const key of keys) await page.keyboard.down(key);

@@ -78,6 +78,40 @@ test("the feed asks as the desktop viewer does and shows what the device shows",
   }
 });
 
+test("a new connection decodes over the buffers the connection before left, and shows the same", async () => {
+  const named = (name) => sequences.find((sequence) => sequence.name === name);
+  // A connection's feed for the first `count` steps of a sequence.
+  const run = async (sequence, count, leftovers) => {
+    const steps = sequence.steps.slice(0, count);
+    const socket = new ScriptedSocket(steps.map((step) => ({
+      request: readBytes(`${step.stem}.request`), reply: readBytes(`${step.stem}.reply`) })));
+    const [bitCount, outputBits] = steps[0].request;
+    const feed = new FrameFeed(new DeviceClient(socket), { bitCount, outputBits }, leftovers);
+    for (const step of steps) {
+      const { picture } = await feed.step();
+      if (picture) assert.ok(Buffer.from(picture.rgba).equals(Buffer.from(readBytes(`${step.stem}.rgba`))), step.stem);
+    }
+    return feed;
+  };
+  // Stale bytes must not show through anywhere.
+  const spoiled = (leftovers) => {
+    leftovers.frame.fill(0xa5);
+    leftovers.rgba.fill(0x5a);
+    return leftovers;
+  };
+
+  const before = (await run(named("bits32_out0_compressed"), 1, null)).leftovers();
+  assert.ok(before.frame && before.rgba);
+  const same = await run(named("bits32_out0_compressed"), 2, spoiled({ ...before }));
+  assert.equal(same.state.frame, before.frame, "a frame of the same length reuses the stored frame's bytes");
+  assert.equal(same.picture.rgba, before.rgba, "a picture of the same size reuses its bytes");
+
+  const after = same.leftovers();
+  const other = await run(named("bits16_out0_compressed"), 2, spoiled({ ...after }));
+  assert.notEqual(other.state.frame, after.frame, "a frame of another length gets bytes of its own");
+  assert.equal(other.picture.rgba, after.rgba);
+});
+
 test("replies the protocol does not allow end the conversation", async () => {
   const le32 = (value) => new Uint8Array(Uint32Array.of(value).buffer);
   const cases = [

@@ -27,6 +27,7 @@ const socketAddress = `${location.protocol === "https:" ? "wss" : "ws"}://${loca
 
 let depth = DEPTH_CHOICES[0];
 let feed = null;
+let leftovers = null; // buffers of the connection before, for the next feed
 let screen = null; // { width, height } of the last picture
 let connection = "connecting";
 let trouble = false;
@@ -85,10 +86,13 @@ function send(events) {
 const nextAnimationFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
 
 async function serve(client) {
-  feed = new FrameFeed(client, depth);
+  // This connection's own feed: after a reconnection `feed` is another's.
+  const own = new FrameFeed(client, depth, leftovers);
+  feed = own;
+  leftovers = null;
   for (;;) {
     await nextAnimationFrame();
-    const result = await feed.step();
+    const result = await own.step();
     stats.record(performance.now(), result.wireBytes, result.frameBytes);
     if (result.picture) draw(result.picture);
     if (connection !== "connected") {
@@ -120,6 +124,7 @@ function connect() {
     });
   });
   socket.addEventListener("close", (event) => {
+    if (feed) leftovers = feed.leftovers();
     feed = null;
     stylus.letGo();
     keyboard.releaseAll();

@@ -7,20 +7,32 @@
 import { DeviceError } from "./device_client.js";
 import { decodeFrame, decodeFrameRows } from "./frame_decoder.js";
 import { parseFrameLayout } from "./frame_layout.js";
+import { MAX_FRAME_BYTES } from "./frame_limits.js";
 import { frameRequest } from "./frame_request.js";
 import { FrameState, Update } from "./frame_state.js";
 import { WM_MOUSEMOVE } from "./input_events.js";
 
 export class FrameFeed {
-  // `client`: a DeviceClient on a fresh connection; `depth`: { bitCount, outputBits }.
-  constructor(client, depth) {
+  // `client`: a DeviceClient on a fresh connection; `depth`: { bitCount,
+  // outputBits }; `leftovers`: what the feed of the connection before left
+  // (its leftovers()). New memory is dear: a full-HD frame and its picture
+  // are 8 MB each, and the first write to fresh pages can cost more than
+  // decoding into them, so a reconnection decodes over the old buffers.
+  constructor(client, depth, leftovers = null) {
     this.client = client;
     this.depth = depth;
-    this.state = new FrameState();
+    this.state = new FrameState(MAX_FRAME_BYTES, leftovers?.frame ?? null);
     this.needReference = true;
     this.shown = null;
     this.picture = null;
+    this.spareRgba = leftovers?.rgba ?? null;
     this.input = [];
+  }
+
+  // The buffers a feed for the next connection may write over; this feed
+  // must not step again.
+  leftovers() {
+    return { frame: this.state.leftover(), rgba: this.picture?.rgba ?? this.spareRgba };
   }
 
   // A quick drag sends only the newest position.
@@ -79,9 +91,10 @@ export class FrameFeed {
         return this.picture;
       }
     }
-    const decoded = decodeFrame(this.state.frame, this.picture?.rgba);
+    const decoded = decodeFrame(this.state.frame, this.picture?.rgba ?? this.spareRgba);
     if (decoded.error) throw new DeviceError(decoded.error);
     this.picture = { ...decoded.image, dirty: { x: 0, y: 0, width, height } };
+    this.spareRgba = null;
     return this.picture;
   }
 }

@@ -16,13 +16,15 @@ export const Update = Object.freeze({ UNCHANGED: "unchanged", WHOLE: "whole", DI
 const EMPTY = new Uint8Array(0);
 
 export class FrameState {
-  constructor(maxFrameBytes = MAX_FRAME_BYTES) {
+  // `spare`: bytes nobody else uses any more (a closed connection's frame),
+  // which the first whole frame may be written over.
+  constructor(maxFrameBytes = MAX_FRAME_BYTES, spare = null) {
     this.maxFrameBytes = maxFrameBytes;
     this.reference = EMPTY;
     this.frame = EMPTY;
     // Bytes no longer the reference or the frame, written over by the next
     // whole frame of their length.
-    this.spare = null;
+    this.spare = spare;
   }
 
   // Applies a reply payload (Uint8Array) to `request`: { update } or { error };
@@ -66,6 +68,12 @@ export class FrameState {
     this.reference = EMPTY;
     this.frame = EMPTY;
     this.spare = null;
+  }
+
+  // The largest bytes the state holds, for a state that replaces it, or null.
+  leftover() {
+    const held = [this.frame, this.reference, this.spare].filter((bytes) => bytes && bytes !== EMPTY);
+    return held.reduce((largest, bytes) => (largest && largest.length >= bytes.length ? largest : bytes), null);
   }
 
   // { changed }, { error }, or {} when the reply is not a difference of the
