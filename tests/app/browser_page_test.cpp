@@ -1,5 +1,6 @@
 // The page of `lumivue-viewer web` in headless Chromium against the running
-// program: the canvas shows the device's dialog, a click on "..." opens the
+// program: the canvas shows the device's dialog as the desktop viewer's
+// snapshot does, pixel for pixel, a click on "..." opens the
 // clients dialog, and text typed in the browser (keys and characters off the
 // US keyboard, mixed) arrives in the device's field in order; a lost
 // connection comes back; a second tab says it waits while the first is
@@ -52,8 +53,21 @@ TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
   test_support::ServerProcess server;
   ASSERT_TRUE(server.listening()) << server.output();
 
+  // What the device shows, as the desktop viewer reads it at the page's first
+  // depth. The state line names the connected viewer once the device has
+  // seen it, which a connection's first frame may come before.
+  const test_support::TemporaryFolder folder;
+  const std::string snapshot = folder.path() + "/dialog.png";
+  const ProgramResult taken = test_support::RunProgram(
+      test_support::ViewerProgram(),
+      {"snapshot", "127.0.0.1:" + std::to_string(server.port()), "--bits", "16", "--out", snapshot});
+  ASSERT_EQ(taken.exitCode, 0) << taken.output;
+  const RECT state = ControlRect(IDD_SERVER_DIALOG, IDC_SERVER_STATE);
+  const std::string stateLine = std::to_string(state.left) + "," + std::to_string(state.top) + "," +
+                                std::to_string(state.right - state.left) + "," + std::to_string(state.bottom - state.top);
+
   const std::vector<std::string> steps = {
-      "dialog",
+      "same-as:" + snapshot + ":" + stateLine,
       click(Centre(ControlRect(IDD_SERVER_DIALOG, IDC_SERVER_EDIT_CLIENTS))),
       "changed",
       "dialog",

@@ -7,6 +7,8 @@
 //
 // TOOLS is the folder puppeteer-core was installed into. Steps:
 //   dialog          the canvas shows a dialog (dark blue caption, white page)
+//   same-as:FILE[:X,Y,W,H]  the canvas holds exactly the pixels of the PNG in
+//                   FILE, apart from the rectangle given (device pixels)
 //   click:X,Y       a mouse click on device pixel X, Y
 //   changed         the canvas differs from what it showed before the last click
 //   type:TEXT       typed on the keyboard (characters off a US key as text)
@@ -17,6 +19,7 @@
 //   reconnect       the page's connection drops, as when the network goes; the
 //                   page says so and is served again on a new one
 import { spawn } from "node:child_process";
+import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 import { setTimeout as pause } from "node:timers/promises";
@@ -59,6 +62,17 @@ const readCanvas = (page) => page.evaluate(() => {
   return { width: canvas.width, height: canvas.height, pixels: Array.from(data) };
 });
 
+// A PNG's pixels, RGBA, as the browser decodes them (no colour conversion).
+const readPng = (page, file) => page.evaluate(async (base64) => {
+  const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }),
+                                         { colorSpaceConversion: "none", premultiplyAlpha: "none" });
+  const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+  context.drawImage(bitmap, 0, 0);
+  const data = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+  return { width: bitmap.width, height: bitmap.height, pixels: Array.from(data) };
+}, readFileSync(file).toString("base64"));
+
 function showsADialog(picture) {
   if (picture.width < 240 || picture.height < 46) return false;
   const at = (x, y) => picture.pixels.slice((y * picture.width + x) * 4, (y * picture.width + x) * 4 + 3);
@@ -67,7 +81,31 @@ function showsADialog(picture) {
   return blue > 0x60 && red < 0x40 && green < 0x60 && margin.every((value) => value === 0xff);
 }
 
-const samePicture = (a, b) => a.width === b.width && a.pixels.every((value, i) => value === b.pixels[i]);
+const samePicture = (a, b) => a.width === b.width && a.height === b.height &&
+                              a.pixels.every((value, i) => value === b.pixels[i]);
+
+// The picture with the rectangle { x, y, width, height } painted out.
+function without(picture, hole) {
+  if (!hole) return picture;
+  const pixels = picture.pixels.slice();
+  for (let y = hole.y; y < Math.min(hole.y + hole.height, picture.height); ++y) {
+    for (let x = hole.x; x < Math.min(hole.x + hole.width, picture.width); ++x) {
+      pixels.fill(0, (y * picture.width + x) * 4, (y * picture.width + x) * 4 + 4);
+    }
+  }
+  return { ...picture, pixels };
+}
+
+function pictureDifference(expected, shown) {
+  if (expected.width !== shown.width || expected.height !== shown.height) {
+    return `the canvas is ${shown.width}x${shown.height}, the picture ${expected.width}x${expected.height}`;
+  }
+  const at = expected.pixels.findIndex((value, i) => value !== shown.pixels[i]);
+  const pixel = Math.floor(at / 4);
+  const rgba = (picture) => picture.pixels.slice(pixel * 4, pixel * 4 + 4).join(",");
+  return `first difference at ${pixel % shown.width},${Math.floor(pixel / shown.width)}: ` +
+         `the canvas has ${rgba(shown)}, the picture ${rgba(expected)}`;
+}
 
 const statusOf = (page) => page.$eval("#status", (element) => element.textContent);
 
@@ -100,6 +138,15 @@ async function run() {
       const [kind, argument = ""] = step.split(/:(.*)/s);
       if (kind === "dialog") {
         await within(step, async () => showsADialog(await readCanvas(page)));
+      } else if (kind === "same-as") {
+        const [file, rectangle] = argument.split(/:(?=[\d,]+$)/);
+        const [x, y, width, height] = rectangle ? rectangle.split(",").map(Number) : [];
+        const hole = rectangle ? { x, y, width, height } : null;
+        const expected = without(await readPng(page, file), hole);
+        let shown = null;
+        await within(step, async () => samePicture(expected, (shown = without(await readCanvas(page), hole)))).catch((error) => {
+          throw new Error(`${error.message}; ${pictureDifference(expected, shown)}`);
+        });
       } else if (kind === "click") {
         const [x, y] = argument.split(",").map(Number);
         await pause(Math.max(0, lastClick + CLICK_SPACING_MS - Date.now()));
