@@ -1,8 +1,8 @@
 // The page of `lumivue-viewer web` in headless Chromium against the running
 // program: the canvas shows the device's dialog as the desktop viewer's
-// snapshot does, pixel for pixel, a click on "..." opens the
-// clients dialog, and text typed in the browser (keys and characters off the
-// US keyboard, mixed) arrives in the device's field in order; a lost
+// snapshot does, pixel for pixel; a click on "..." opens the clients dialog,
+// and text typed in the browser (keys and characters off the US keyboard,
+// mixed) arrives in the device's field in order; a lost
 // connection comes back; a second tab says it waits while the first is
 // served, and is served once it has gone.
 #include <gtest/gtest.h>
@@ -64,7 +64,8 @@ TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
   ASSERT_EQ(taken.exitCode, 0) << taken.output;
   const RECT state = ControlRect(IDD_SERVER_DIALOG, IDC_SERVER_STATE);
   const std::string stateLine = std::to_string(state.left) + "," + std::to_string(state.top) + "," +
-                                std::to_string(state.right - state.left) + "," + std::to_string(state.bottom - state.top);
+                                std::to_string(state.right - state.left) + "," +
+                                std::to_string(state.bottom - state.top);
 
   const std::vector<std::string> steps = {
       "same-as:" + snapshot + ":" + stateLine,
