@@ -3,7 +3,8 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { decodeFrame } from "../../../viewer/web/page/frame_decoder.js";
+import { decodeFrame, decodeFrameRows } from "../../../viewer/web/page/frame_decoder.js";
+import { parseFrameLayout } from "../../../viewer/web/page/frame_layout.js";
 import { frameRequest } from "../../../viewer/web/page/frame_request.js";
 import { FrameState } from "../../../viewer/web/page/frame_state.js";
 import { encodeFrameRequest } from "../../../viewer/web/page/request_encoding.js";
@@ -34,6 +35,11 @@ for (const sequence of sequences) {
       const expected = readBytes(`${step.stem}.rgba`);
       assert.equal(decoded.image.rgba.length, expected.length);
       assert.ok(Buffer.from(decoded.image.rgba).equals(Buffer.from(expected)), `${step.stem}: RGBA differs`);
+
+      // A picture off word bounds is written byte by byte, as on a big-endian machine.
+      const offBounds = new Uint8ClampedArray(expected.length + 1).subarray(1);
+      decodeFrameRows(state.frame, parseFrameLayout(state.frame).layout, offBounds, 0, step.height);
+      assert.ok(Buffer.from(offBounds).equals(Buffer.from(expected)), `${step.stem}: RGBA byte by byte differs`);
     }
   });
 }

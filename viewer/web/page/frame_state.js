@@ -63,17 +63,10 @@ export class FrameState {
     return { update: Update.WHOLE };
   }
 
-  // Forgets everything, as for a new connection.
-  clear() {
-    this.reference = EMPTY;
-    this.frame = EMPTY;
-    this.spare = null;
-  }
-
-  // The largest bytes the state holds, for a state that replaces it, or null.
+  // The frame's bytes, for a state that replaces this one (the next frame is
+  // most likely of the same length), or null before any frame.
   leftover() {
-    const held = [this.frame, this.reference, this.spare].filter((bytes) => bytes && bytes !== EMPTY);
-    return held.reduce((largest, bytes) => (largest && largest.length >= bytes.length ? largest : bytes), null);
+    return this.frame === EMPTY ? null : this.frame;
   }
 
   // { changed }, { error }, or {} when the reply is not a difference of the
