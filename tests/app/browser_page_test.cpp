@@ -7,7 +7,10 @@
 // served, and is served once it has gone.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "res/resource_ids.h"
 #include "stored_clients.h"
 #include "support/server_process.h"
+#include "wire_viewer.h"
 
 namespace {
 
@@ -25,23 +29,43 @@ using app_test::ControlRect;
 using test_support::ProgramResult;
 
 const std::filesystem::path kTools = LUMIVUE_BROWSER_TOOLS;
+// The DevTools client and everything it pulls in, at the exact versions of
+// the checked-in lock file, so a new release cannot change what the test does.
+const std::filesystem::path kToolsManifest = LUMIVUE_BROWSER_TOOLS_MANIFEST;
 
 std::string click(POINT p) { return "click:" + std::to_string(p.x) + "," + std::to_string(p.y); }
 
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class BrowserPageTest : public ::testing::Test {
  protected:
-  // puppeteer-core drives the browser; it goes into the build folder once.
+  // The client goes into the build folder once, and again when the lock changes.
   static void SetUpTestSuite() {
-    if (std::filesystem::exists(kTools / "node_modules" / "puppeteer-core")) return;
+    const std::filesystem::path lock = kToolsManifest / "package-lock.json";
+    if (installed() && fileText(kTools / "package-lock.json") == fileText(lock)) return;
+    std::filesystem::remove_all(kTools);
     std::filesystem::create_directories(kTools);
-    install_ = test_support::RunProgram(
-        LUMIVUE_NPM,
-        {"install", "--prefix", kTools.string(), "--no-save", "--no-audit", "--no-fund", "puppeteer-core@24"}, 300s);
+    std::filesystem::copy_file(kToolsManifest / "package.json", kTools / "package.json");
+    std::filesystem::copy_file(lock, kTools / "package-lock.json");
+    install_ =
+        test_support::RunProgram(LUMIVUE_NPM, {"ci", "--prefix", kTools.string(), "--no-audit", "--no-fund"}, 300s);
   }
 
+  static bool installed() { return std::filesystem::exists(kTools / "node_modules" / "puppeteer-core"); }
+
   void SetUp() override {
-    if (!std::filesystem::exists(LUMIVUE_CHROMIUM)) GTEST_SKIP() << "no Chromium at " << LUMIVUE_CHROMIUM;
-    if (!std::filesystem::exists(kTools / "node_modules" / "puppeteer-core")) {
+    // A developer without the browser or the registry may skip; CI must not
+    // pass without the test.
+    const bool ci = std::getenv("CI") != nullptr;
+    if (!std::filesystem::exists(LUMIVUE_CHROMIUM)) {
+      if (ci) FAIL() << "no Chromium at " << LUMIVUE_CHROMIUM;
+      GTEST_SKIP() << "no Chromium at " << LUMIVUE_CHROMIUM;
+    }
+    if (!installed()) {
+      if (ci) FAIL() << "puppeteer-core could not be installed: " << install_.output;
       GTEST_SKIP() << "puppeteer-core could not be installed: " << install_.output;
     }
   }
@@ -52,6 +76,8 @@ class BrowserPageTest : public ::testing::Test {
 TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
   test_support::ServerProcess server;
   ASSERT_TRUE(server.listening()) << server.output();
+  // The device listens before it first paints its dialog.
+  ASSERT_TRUE(app_test::ShowsADialog(app_test::WireViewer::Connect(server.port()).SettledDialog()));
 
   // What the device shows, as the desktop viewer reads it at the page's first
   // depth. The state line names the connected viewer once the device has

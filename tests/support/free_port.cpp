@@ -5,12 +5,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "support/e2e_label.h"
+
 namespace test_support {
 
 // The kernel picks an unused port for a socket bound to port 0; it is handed
 // out again only after the others, so the short gap before the caller binds
 // it is safe enough for tests.
 std::uint16_t FreeLoopbackPort() {
+  ExpectE2eLabel("a server on a loopback port");
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;

@@ -6,10 +6,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "support/e2e_label.h"
+
 namespace test_support {
 
 ListeningViewer::ListeningViewer(std::chrono::milliseconds acceptWait, std::function<void()> whileConnected)
     : m_acceptWait(acceptWait), m_whileConnected(std::move(whileConnected)) {
+  ExpectE2eLabel("a listening socket");
   m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;

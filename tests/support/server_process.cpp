@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "support/free_port.h"
+#include "support/e2e_label.h"
 
 namespace test_support {
 namespace {
@@ -54,6 +55,7 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& argument
   std::vector<char*> envp;
   for (std::string& entry : entries) envp.push_back(entry.data());
   envp.push_back(nullptr);
+  ExpectE2eLabel("a process");
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::dup2(outputFd, STDOUT_FILENO);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/server_process.h"
+#include "support/e2e_label.h"
 
 namespace test_support {
 namespace {
@@ -92,6 +93,7 @@ std::unique_ptr<XvfbServer> XvfbServer::start(const XvfbOptions& options, std::s
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  ExpectE2eLabel("Xvfb");
   const pid_t pid = ::fork();
   if (pid == 0) {
     // The writing end stays open across exec; everything the server says goes nowhere.

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "support/e2e_label.h"
+
 namespace lumivue::client::testing {
 
 namespace {
@@ -65,6 +67,7 @@ void FakeDevice::Peer::holdUntilClosed() {
 }
 
 FakeDevice::FakeDevice(Script script) : script_(std::move(script)) {
+  test_support::ExpectE2eLabel("a fake device listening on loopback");
   listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -81,6 +84,7 @@ FakeDevice::FakeDevice(Script script) : script_(std::move(script)) {
 
 FakeDevice::FakeDevice(Script script, ConnectOut target)
     : script_(std::move(script)), port_(target.viewerPort) {
+  test_support::ExpectE2eLabel("a fake device connecting to a listening viewer");
   thread_ = std::thread([this] { connectOut(); });
 }
 
