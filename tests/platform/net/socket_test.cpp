@@ -163,6 +163,28 @@ TEST(SocketTest, ReadingByADeadlineTakesWhatCameInTimeAndGivesUpOnTheRest) {
   EXPECT_FALSE(c.near.receiveAllBy(partial, 1, std::chrono::steady_clock::now() - 1ms));
 }
 
+TEST(SocketTest, AWaitOnTwoSocketsSaysWhichIsReadableAndAPeekLeavesTheBytesThere) {
+  Connection first = Connect();
+  Connection second = Connect();
+  EXPECT_EQ(first.near.waitReadable(second.near, 0ms), 0);
+  std::uint8_t byte = 0;
+  EXPECT_EQ(first.near.peek(&byte, 1), -1);  // nothing there, and no wait
+
+  ASSERT_TRUE(second.far.sendAll("x", 1));
+  EXPECT_EQ(first.near.waitReadable(second.near, 10s), 2);
+  ASSERT_TRUE(first.far.sendAll("A", 1));
+  EXPECT_EQ(first.near.waitReadable(second.near, 10s), 1);  // this one first when both are
+
+  ASSERT_EQ(first.near.peek(&byte, 1), 1);
+  EXPECT_EQ(byte, 'A');
+  byte = 0;
+  ASSERT_TRUE(first.near.receiveAll(&byte, 1));
+  EXPECT_EQ(byte, 'A');
+  first.far.close();
+  ASSERT_EQ(first.near.waitReadable(10s), 1);
+  EXPECT_EQ(first.near.peek(&byte, 1), 0);
+}
+
 TEST(SocketTest, KeepAliveProbesAreSwitchedOnWithTheirTimes) {
   Connection c = Connect();
   EXPECT_EQ(IntOption(c.near, SOL_SOCKET, SO_KEEPALIVE), 0);
