@@ -44,12 +44,12 @@ std::unique_ptr<device::Thread> StartWorker(device::ThreadRoutine routine, void*
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CServerDlg, CDialog)
-  ON_BN_CLICKED(IDC_SERVER_CONNECT, OnConnect)
-  ON_WM_PAINT()
-  ON_MESSAGE(WM_WORKER_STATE, OnWorkerState)
-  ON_BN_CLICKED(IDC_SERVER_EDIT_CLIENTS, OnClients)
-  ON_CBN_SELCHANGE(IDC_SERVER_CLIENTS, OnClientChanged)
-  ON_CBN_EDITCHANGE(IDC_SERVER_CLIENTS, OnClientChanged)
+ON_BN_CLICKED(IDC_SERVER_CONNECT, OnConnect)
+ON_WM_PAINT()
+ON_MESSAGE(WM_WORKER_STATE, OnWorkerState)
+ON_BN_CLICKED(IDC_SERVER_EDIT_CLIENTS, OnClients)
+ON_CBN_SELCHANGE(IDC_SERVER_CLIENTS, OnClientChanged)
+ON_CBN_EDITCHANGE(IDC_SERVER_CLIENTS, OnClientChanged)
 END_MESSAGE_MAP()
 
 CServerDlg::CServerDlg(CWnd* pParent)
@@ -85,13 +85,20 @@ void CServerDlg::StopOutboundThread() { StopWorker(m_hOutboundThread); }
 void CServerDlg::OnPaint() { CPaintDC dc(this); }
 
 LRESULT CServerDlg::OnWorkerState(WPARAM wParam, LPARAM lParam) {
+  // Read before a listener started here writes its own.
+  const CString state(g_szStatus.Get());
   if (wParam == WORKER_OUTBOUND && lParam == OUTBOUND_ENDED) {
     EnableConnectButton(g_bOutboundActive == 0);
     StopOutboundThread();
+    m_bKeepOutboundReason = !state.IsEmpty();
     g_bServerRunning = 1;
     StartServerThread();
+  } else if (wParam == WORKER_LISTENER) {
+    const bool keep = m_bKeepOutboundReason && lParam == LISTEN_WAITING;
+    m_bKeepOutboundReason = false;
+    if (keep) return 0;
   }
-  SetDlgItemText(IDC_SERVER_STATE, CString(g_szStatus.Get()));
+  SetDlgItemText(IDC_SERVER_STATE, state);
   return 0;
 }
 

@@ -51,4 +51,7 @@ class CServerDlg : public CDialog {
   CPtrList m_clients;
   CComboBox m_cbClients;
   CButton m_btnConnect;
+  // Set while the State line shows why connecting out failed: the listener
+  // that comes back after it only waits, which must not hide the reason.
+  bool m_bKeepOutboundReason = false;
 };

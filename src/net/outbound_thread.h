@@ -10,16 +10,18 @@
 
 // What the outbound thread is started with; it must outlive the thread.
 struct OutboundRequest {
-  const char* target = nullptr;  // "host:port" in the ANSI code page
+  const char* target = nullptr;          // "host:port" in the ANSI code page
   OutboundReporter* reporter = nullptr;  // never null
 };
 
 // Connects to `target`, "host:port" in the ANSI code page, and switches off
 // send coalescing. An invalid socket after any failure, with nothing left
-// open; a refused switch is told to `reporter` first.
-device::net::Socket ConnectToClient(const char* target, OutboundReporter& reporter);
+// open; a refused switch is told to `reporter` first. `timedOut` says whether
+// the viewer left the attempt unanswered for the device's connect time-out.
+device::net::Socket ConnectToClient(const char* target, OutboundReporter& reporter, bool& timedOut);
 
 // Thread routine; the parameter is an OutboundRequest, whose target the main
 // dialog points at g_szTarget. Reports OUTBOUND_CONNECTED and OUTBOUND_ENDED
-// to the main window. Returns 0.
+// to the main window; the status text at the end is empty, or says that the
+// viewer did not answer. Returns 0.
 std::uint32_t OutboundThread(void* parameter);

@@ -8,11 +8,11 @@
 #include "net/listen_observer.h"
 #include "net/worker_state.h"
 #include "platform/core/device_config.h"
-#include "platform/ui/message_queue.h"
-#include "platform/ui/resources.h"
-#include "platform/net/socket.h"
 #include "platform/core/thread.h"
 #include "platform/core/wide_format.h"
+#include "platform/net/socket.h"
+#include "platform/ui/message_queue.h"
+#include "platform/ui/resources.h"
 #include "res/resource_ids.h"
 
 namespace {
@@ -27,9 +27,7 @@ constexpr int kBacklog = 0x7FFFFFFF;
 constexpr const char16_t* kPortInUse = u"Not listening: port %d is in use.";
 constexpr const char16_t* kCannotListen = u"Not listening: port %d cannot be used.";
 
-void Report(LPARAM state) {
-  device::postMessage(g_hWndMain.load(), WM_WORKER_STATE, WORKER_LISTENER, state);
-}
+void Report(LPARAM state) { device::postMessage(g_hWndMain.load(), WM_WORKER_STATE, WORKER_LISTENER, state); }
 
 void ReportWaiting() {
   char16_t text[STATUS_TEXT_CHARS];
@@ -62,11 +60,33 @@ void ReportNotListening(std::uint16_t port, int error) {
   Report(LISTEN_STOPPED);
 }
 
-void Serve(device::net::Socket& viewer) {
+// Waits for the viewer's next byte: false when the connection is to end
+// instead, because the wait failed or because another viewer waits to be
+// served and the served one has asked for nothing since `yieldAt`.
+bool NextByteComes(const device::net::Socket& viewer, const device::net::Socket& listener,
+                   std::chrono::steady_clock::time_point yieldAt) {
+  // Alone, the viewer may take as long as it likes; whoever comes wakes us.
+  const int ready = viewer.waitReadable(listener, device::net::Socket::kForever);
+  if (ready != 2) return ready == 1;
+  // The newcomer stays pending, so from here only the viewer is watched.
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(yieldAt - std::chrono::steady_clock::now());
+  return left.count() > 0 && viewer.waitReadable(left) == 1;
+}
+
+// Serves the viewer until its connection ends, or until it yields to a
+// viewer that waits. Only commands count as asking: a peer that sends other
+// bytes now and then is as idle as one that sends nothing.
+void Serve(device::net::Socket& viewer, const device::net::Socket& listener) {
   ReportConnected(viewer);
   viewer.setNoDelay();
   ApplyConnectionLimits(viewer);
-  while (ServeCommand(viewer) != 0) {
+  auto lastAsked = std::chrono::steady_clock::now();
+  while (NextByteComes(viewer, listener, lastAsked + device::config().idleYield)) {
+    std::uint8_t next = 0;
+    const bool command = viewer.peek(&next, 1) == 1 && IsCommand(next);
+    if (ServeCommand(viewer) == 0) break;
+    // From the end of the reply: the viewer cannot ask while it is answered.
+    if (command) lastAsked = std::chrono::steady_clock::now();
   }
   viewer.close();
   ReportWaiting();
@@ -88,7 +108,7 @@ std::uint32_t ServerThread(void* /*parameter*/) {
       if (listener.waitReadable(kPollInterval) != 1) continue;
       device::net::Socket viewer = listener.accept();
       if (!viewer.valid()) continue;
-      Serve(viewer);
+      Serve(viewer, listener);
     }
   }
   g_szStatus.Clear();

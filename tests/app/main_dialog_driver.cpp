@@ -7,12 +7,12 @@
 #include "net/worker_state.h"
 #include "platform/controls/control_classes.h"
 #include "platform/core/device_config.h"
-#include "platform/ui/dialog_resources.h"
 #include "platform/dialogs/dialog_codes.h"
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/gfx/screen.h"
 #include "platform/registry/registry_database.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/dialog_resources.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources.h"
@@ -113,6 +113,7 @@ void MainDialogTest::StartDevice(const device::ScreenMode& screen, int dpi) {
   config.outboundLoopbackOnly = true;
   config.homeDirectory = m_home.path();
   config.dpi = dpi;
+  Configure(config);
   device::setConfig(config);
   device::registry::openRegistry(m_home.path() + "/registry.sqlite3");
   device::initScreen(screen);
@@ -138,7 +139,8 @@ std::intptr_t MainDialogTest::Run(const std::function<void(Driver&)>& script) {
   std::atomic<bool> scriptDone{false};
   std::thread driver([&] {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (g_hWndMain.load() == nullptr && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    while (g_hWndMain.load() == nullptr && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(10ms);
     const HWND dialog = g_hWndMain.load();
     if (dialog == nullptr) {
       ADD_FAILURE() << "the main dialog did not start";

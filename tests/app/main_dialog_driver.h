@@ -11,9 +11,10 @@
 #include <string>
 #include <string_view>
 
-#include "support/server_process.h"
+#include "platform/core/device_config.h"
 #include "platform/gfx/screen_mode.h"
 #include "platform/ui/window_types.h"
+#include "support/server_process.h"
 
 namespace app_test {
 
@@ -47,6 +48,8 @@ class MainDialogTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Settles the device's settings before its workers start.
+  virtual void Configure(device::DeviceConfig& /*config*/) {}
   // Switches the device off and on again with another screen and DPI.
   void RestartDevice(const device::ScreenMode& screen, int dpi);
 

@@ -33,6 +33,7 @@
 #include "platform/ui/window_tree.h"
 #include "res/resource_ids.h"
 #include "support/free_port.h"
+#include "support/full_backlog_listener.h"
 #include "support/listening_viewer.h"
 #include "viewer/protocol/error.h"
 #include "wire_viewer.h"
@@ -94,7 +95,8 @@ std::vector<std::u16string> ChooserNames(const Driver& d) {
   std::vector<std::u16string> names;
   const auto count = device::sendMessage(chooser, device::controls::CB_GETCOUNT, 0, 0);
   for (WPARAM i = 0; static_cast<LRESULT>(i) < count; ++i) {
-    std::u16string name(static_cast<std::size_t>(device::sendMessage(chooser, device::controls::CB_GETLBTEXTLEN, i, 0)), u'\0');
+    std::u16string name(static_cast<std::size_t>(device::sendMessage(chooser, device::controls::CB_GETLBTEXTLEN, i, 0)),
+                        u'\0');
     device::sendMessage(chooser, device::controls::CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name.data()));
     names.push_back(name);
   }
@@ -287,6 +289,43 @@ TEST_F(ServerDlgTest, NobodyListeningEndsTheAttemptAndTheListenerComesBack) {
     d.WaitUntil("Connect is pressed", [&] { return !d.Enabled(IDC_SERVER_CONNECT); });
     d.WaitUntil("the listener is back", [&] { return StateIs(d, kWaiting) && d.Enabled(IDC_SERVER_CONNECT); });
     EXPECT_TRUE(d.DialogVisible());
+  });
+}
+
+class ServerDlgConnectTimeoutTest : public ServerDlgTest {
+ protected:
+  void Configure(device::DeviceConfig& config) override { config.connectTimeout = 1s; }
+};
+
+TEST_F(ServerDlgConnectTimeoutTest, AViewerThatNeverAnswersEndsTheAttemptTheStateLineSaysWhyAndTheDeviceListens) {
+  constexpr std::u16string_view kNoAnswer = u"Not connected: no answer in 1 s.";
+  test_support::FullBacklogListener silent;
+  ASSERT_TRUE(silent.full());
+  Run([&](Driver& d) {
+    d.WaitUntil("the listener reports", [&] { return StateIs(d, kWaiting); });
+    d.TapControl(IDC_SERVER_CLIENTS);
+    d.Type("127.0.0.1:" + std::to_string(silent.port()));
+    d.WaitUntil("Connect is enabled", [&] { return d.Enabled(IDC_SERVER_CONNECT); });
+    d.TapControl(IDC_SERVER_CONNECT);
+    d.WaitUntil("Connect is pressed", [&] { return !d.Enabled(IDC_SERVER_CONNECT); });
+    // The system alone would keep trying for minutes.
+    d.WaitUntil(
+        "the attempt ends saying why", [&] { return StateIs(d, kNoAnswer) && d.Enabled(IDC_SERVER_CONNECT); }, 20s);
+    d.WaitUntil("the device listens again", [&] { return test_support::PortIsListening(m_port); });
+    // Waiting for a viewer does not hide the reason; serving one does.
+    EXPECT_TRUE(StateIs(d, kNoAnswer));
+    std::optional<app_test::WireViewer> viewer;
+    d.WaitUntil("a viewer is answered", [&] {
+      try {
+        viewer.emplace(app_test::WireViewer::Connect(m_port));
+        return viewer->connection().screenInfo().width == 240;
+      } catch (const lumivue::client::ClientError&) {
+        return false;
+      }
+    });
+    d.WaitUntil("the viewer is served", [&] { return StateIs(d, u"Client 127.0.0.1 is connected"); });
+    EXPECT_TRUE(d.DialogVisible());
+    EXPECT_EQ(g_bOutboundActive.load(), 0);
   });
 }
 

@@ -1,6 +1,8 @@
 // The outbound worker against a viewer that listens on loopback: the targets
 // it reaches and those it refuses, and what it tells its reporter and the
 // main window, in the order a person would see it.
+#include "net/outbound_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,16 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "net/outbound_thread.h"
 #include "net/worker_state.h"
 #include "platform/core/device_config.h"
 #include "platform/core/thread.h"
 #include "platform/gfx/screen.h"
 #include "platform/net/socket.h"
-#include "platform/ui/test_card.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/test_card.h"
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/window_tree.h"
 #include "res/program_resources.h"
 #include "support/free_port.h"
+#include "support/full_backlog_listener.h"
 #include "support/listening_viewer.h"
 
 namespace {
@@ -139,8 +141,10 @@ TEST_F(OutboundThreadTest, ReachableTargetsAreServedBetweenServingStartedAndServ
   const Case cases[] = {
       {"dotted address", [](std::uint16_t p) { return "127.0.0.1:" + std::to_string(p); }},
       {"host name", [](std::uint16_t p) { return "localhost:" + std::to_string(p); }},
-      {"two colons: the port stops at the second", [](std::uint16_t p) { return "127.0.0.1:" + std::to_string(p) + ":7"; }},
-      {"port above 16 bits keeps its low bits", [](std::uint16_t p) { return "127.0.0.1:" + std::to_string(p + 65536); }},
+      {"two colons: the port stops at the second",
+       [](std::uint16_t p) { return "127.0.0.1:" + std::to_string(p) + ":7"; }},
+      {"port above 16 bits keeps its low bits",
+       [](std::uint16_t p) { return "127.0.0.1:" + std::to_string(p + 65536); }},
       {"blanks and a sign before the port", [](std::uint16_t p) { return "127.0.0.1: +" + std::to_string(p); }},
       // 60 characters of host: the whole target is read, port included.
       {"long host", [](std::uint16_t p) { return std::string(50, 'a') + ".localhost:" + std::to_string(p); }},
@@ -168,14 +172,14 @@ TEST_F(OutboundThreadTest, UnreachableTargetsEndWithoutAWordToTheReporter) {
   test_support::ListeningViewer viewer(0ms);
   const std::string port = std::to_string(viewer.port());
   const std::string cases[] = {
-      "127.0.0.1:letters",           // port 0
+      "127.0.0.1:letters",                                              // port 0
       "127.0.0.1:" + std::to_string(test_support::FreeLoopbackPort()),  // nobody listening
-      ":" + port,                    // empty host
-      "0:" + port,                   // 0.0.0.0 names no host
+      ":" + port,                                                       // empty host
+      "0:" + port,                                                      // 0.0.0.0 names no host
       "0.0.0.0:" + port,
-      "10.1.2.3:" + port,            // not loopback, and the device is limited to it
-      "viewer.example:" + port,      // not looked up at all
-      "127.0.0.1",                   // no colon
+      "10.1.2.3:" + port,                       // not loopback, and the device is limited to it
+      "viewer.example:" + port,                 // not looked up at all
+      "127.0.0.1",                              // no colon
       std::string(TARGET_TEXT_BYTES - 1, '1'),  // no colon anywhere in a full target
   };
   for (const std::string& target : cases) {
@@ -184,6 +188,18 @@ TEST_F(OutboundThreadTest, UnreachableTargetsEndWithoutAWordToTheReporter) {
     EXPECT_EQ(m_log.Steps(), std::vector<Step>{kEndReported});
     EXPECT_EQ(m_states, std::vector<LPARAM>{OUTBOUND_ENDED});
   }
+}
+
+TEST_F(OutboundThreadTest, AViewerThatDoesNotAnswerInTimeEndsTheAttemptSayingSo) {
+  device::DeviceConfig config = device::config();
+  config.connectTimeout = 1s;
+  device::setConfig(config);
+  test_support::FullBacklogListener silent;
+  ASSERT_TRUE(silent.full());
+  // Run gives the worker far less than the system's own minutes of trying.
+  Run("127.0.0.1:" + std::to_string(silent.port()));
+  EXPECT_EQ(m_log.Steps(), (std::vector<Step>{{"end reported", u"Not connected: no answer in 1 s.", 0}}));
+  EXPECT_EQ(m_states, std::vector<LPARAM>{OUTBOUND_ENDED});
 }
 
 TEST_F(OutboundThreadTest, RefusedNoDelayIsReportedAndTheViewerGetsNothing) {

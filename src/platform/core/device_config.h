@@ -21,14 +21,19 @@ struct DeviceConfig {
   bool outboundLoopbackOnly = false;
 
   // Limits on a served connection, so that one stuck peer cannot hold the
-  // device: a reply the peer does not take for this long ends it...
+  // device: a reply of which the peer takes no byte for this long ends it...
   std::chrono::milliseconds sendTimeout{20'000};
   // ...so does a request that is not whole this long after its first byte
-  // (a peer may sit idle between requests for as long as it likes)...
+  // (between requests a peer may sit idle, see idleYield)...
   std::chrono::milliseconds requestTimeout{30'000};
   // ...and a peer that vanished is noticed by keep-alive probes, sent after
   // this long without traffic and then six more times at a sixth of it.
   std::chrono::seconds keepAliveIdle{60};
+  // A viewer that has asked for nothing this long gives way to one that
+  // waits to be served; alone it may stay idle for ever.
+  std::chrono::milliseconds idleYield{60'000};
+  // Connecting out gives up when the viewer has not answered in this long.
+  std::chrono::milliseconds connectTimeout{10'000};
   // The device's state folder (registry and the like).
   std::string homeDirectory;
   // Dots per inch of the screen, which the device's lengths in pixels are

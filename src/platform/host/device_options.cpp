@@ -87,7 +87,11 @@ std::string deviceOptionsUsage() {
          "  --send-timeout S     end a connection whose viewer takes no reply bytes for S seconds (default 20)\n"
          "  --request-timeout S  end a connection whose request is not whole S seconds after it began (default 30)\n"
          "  --keepalive S        probe a silent connection after S seconds; a vanished viewer is\n"
-         "                       noticed after about 2*S (default 60)\n";
+         "                       noticed after about 2*S (default 60)\n"
+         "  --idle-yield S       end a connection whose viewer has asked for nothing for S seconds while\n"
+         "                       another viewer waits (default 60; alone, a viewer may stay idle)\n"
+         "  --connect-timeout S  give up connecting out to a listening viewer that has not answered in\n"
+         "                       S seconds (default 10)\n";
 }
 
 std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& arguments, std::string& error) {
@@ -136,7 +140,8 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
         return std::nullopt;
       }
       listenChosen = true;
-    } else if (name == "--send-timeout" || name == "--request-timeout" || name == "--keepalive") {
+    } else if (name == "--send-timeout" || name == "--request-timeout" || name == "--keepalive" ||
+               name == "--idle-yield" || name == "--connect-timeout") {
       if (!value(text)) return std::nullopt;
       std::chrono::seconds seconds{};
       if (!parseSeconds(text, seconds)) {
@@ -146,6 +151,8 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
       if (name == "--send-timeout") options.config.sendTimeout = seconds;
       if (name == "--request-timeout") options.config.requestTimeout = seconds;
       if (name == "--keepalive") options.config.keepAliveIdle = seconds;
+      if (name == "--idle-yield") options.config.idleYield = seconds;
+      if (name == "--connect-timeout") options.config.connectTimeout = seconds;
     } else if (name == "--home") {
       if (!value(options.config.homeDirectory)) return std::nullopt;
     } else if (name == "--wallpaper") {
@@ -155,8 +162,8 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
     } else if (name == "--scale") {
       if (!value(text)) return std::nullopt;
       if (!parseScale(text, options.windowScale)) {
-        error = "bad --scale value '" + text + "' (window pixels per device pixel, " +
-                std::to_string(kMinWindowScale) + " to " + std::to_string(kMaxWindowScale) + ")";
+        error = "bad --scale value '" + text + "' (window pixels per device pixel, " + std::to_string(kMinWindowScale) +
+                " to " + std::to_string(kMaxWindowScale) + ")";
         return std::nullopt;
       }
     } else if (name == "--window") {

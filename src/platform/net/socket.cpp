@@ -2,9 +2,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -32,18 +34,25 @@ bool cancelled() {
 // wait in slices and look.
 constexpr int kSliceMs = 100;
 
-int pollFor(int fd, short events, int timeoutMs) {
+// Polls `count` (at most 2) descriptors; the number ready, 0 on time-out,
+// -1 on failure or a forced end.
+int pollAll(pollfd* watched, int count, int timeoutMs) {
   const CancellationState* state = currentCancellation();
   const int wakeFd = state != nullptr ? state->wakeDescriptor() : -1;
   const bool sliced = state != nullptr && wakeFd < 0;
-  pollfd entries[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
+  pollfd entries[3] = {};
+  std::copy(watched, watched + count, entries);
+  entries[count] = {wakeFd, POLLIN, 0};
   for (;;) {
     if (cancelled()) return -1;
     const int slice = sliced && (timeoutMs < 0 || timeoutMs > kSliceMs) ? kSliceMs : timeoutMs;
-    const int ready = ::poll(entries, wakeFd >= 0 ? 2 : 1, slice);
+    const int ready = ::poll(entries, wakeFd >= 0 ? count + 1 : count, slice);
     if (ready < 0 && errno == EINTR) continue;
-    if (ready > 0 && entries[1].revents != 0) return -1;
-    if (ready != 0) return ready;
+    if (ready > 0 && entries[count].revents != 0) return -1;
+    if (ready != 0) {
+      std::copy(entries, entries + count, watched);
+      return ready;
+    }
     if (!sliced) return 0;
     if (timeoutMs >= 0) {
       timeoutMs -= slice;
@@ -52,9 +61,47 @@ int pollFor(int fd, short events, int timeoutMs) {
   }
 }
 
+int pollFor(int fd, short events, int timeoutMs) {
+  pollfd entry{fd, events, 0};
+  return pollAll(&entry, 1, timeoutMs);
+}
+
 // A wait as poll() takes it: negative for none, at most what an int holds.
 int pollMilliseconds(std::chrono::milliseconds wait) {
   return wait.count() < 0 ? -1 : static_cast<int>(std::min<long long>(wait.count(), 0x7FFFFFFF));
+}
+
+// Bytes sent but not yet taken by the peer (acknowledged over TCP, read on a
+// local socket pair); -1 when the system cannot say.
+int queuedBytes(int fd) {
+  int queued = 0;
+  return ::ioctl(fd, SIOCOUTQ, &queued) == 0 ? queued : -1;
+}
+
+// How often a send that waits for room looks whether the peer took anything.
+constexpr std::chrono::milliseconds kProgressSlice{100};
+
+// Waits for room to send; false when the peer takes nothing for `stall`, or
+// on failure. Linux reports room only once a good share of the send buffer is
+// free, and a large (self-tuned) buffer can take a peer that reads slowly but
+// steadily longer than `stall` to free: so the wait goes in slices, and every
+// shrinking of the queue counts as the peer taking bytes.
+bool waitForRoom(int fd, std::chrono::milliseconds stall) {
+  if (stall < std::chrono::milliseconds::zero()) return pollFor(fd, POLLOUT, -1) > 0;
+  auto lastTaken = std::chrono::steady_clock::now();
+  int queued = queuedBytes(fd);
+  for (;;) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(lastTaken + stall - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    const int ready = pollFor(fd, POLLOUT, pollMilliseconds(std::min(left, kProgressSlice)));
+    if (ready != 0) return ready > 0;
+    const int now = queuedBytes(fd);
+    if (now < queued) {
+      queued = now;
+      lastTaken = std::chrono::steady_clock::now();
+    }
+  }
 }
 
 }  // namespace
@@ -108,6 +155,13 @@ int Socket::waitReadable(std::chrono::milliseconds timeout) const {
   return ready < 0 ? -1 : ready > 0 ? 1 : 0;
 }
 
+int Socket::waitReadable(const Socket& other, std::chrono::milliseconds timeout) const {
+  pollfd entries[2] = {{m_fd, POLLIN, 0}, {other.m_fd, POLLIN, 0}};
+  const int ready = pollAll(entries, 2, pollMilliseconds(timeout));
+  if (ready <= 0) return ready;
+  return entries[0].revents != 0 ? 1 : 2;
+}
+
 Socket Socket::accept() {
   if (cancelled()) return Socket();
   return Socket(::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC));
@@ -145,7 +199,7 @@ bool Socket::setKeepAlive(std::chrono::seconds idle, std::chrono::seconds interv
          ::setsockopt(m_fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes) == 0;
 }
 
-bool Socket::connect(std::uint32_t address, std::uint16_t port) {
+bool Socket::connect(std::uint32_t address, std::uint16_t port, std::chrono::milliseconds timeout) {
   sockaddr_in remote{};
   remote.sin_family = AF_INET;
   remote.sin_addr.s_addr = address;
@@ -160,12 +214,19 @@ bool Socket::connect(std::uint32_t address, std::uint16_t port) {
   const int flags = ::fcntl(m_fd, F_GETFL);
   if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags | O_NONBLOCK) != 0) return false;
   bool connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == 0;
-  if (!connected && errno == EINPROGRESS && pollFor(m_fd, POLLOUT, -1) > 0) {
-    int error = 0;
+  int error = connected ? 0 : errno;
+  if (error == EINPROGRESS) {
+    const int ready = pollFor(m_fd, POLLOUT, pollMilliseconds(timeout));
     socklen_t length = sizeof error;
-    connected = ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
+    if (ready == 0) {
+      error = ETIMEDOUT;
+    } else if (ready < 0 || ::getsockopt(m_fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+      error = ECONNABORTED;
+    }
+    connected = error == 0;
   }
   ::fcntl(m_fd, F_SETFL, flags);
+  errno = error;
   return connected;
 }
 
@@ -184,6 +245,14 @@ std::ptrdiff_t Socket::receiveWithin(void* buffer, std::size_t length, int timeo
 }
 
 std::ptrdiff_t Socket::receive(void* buffer, std::size_t length) { return receiveWithin(buffer, length, -1); }
+
+std::ptrdiff_t Socket::peek(void* buffer, std::size_t length) {
+  for (;;) {
+    const ssize_t got = ::recv(m_fd, buffer, length, MSG_PEEK | MSG_DONTWAIT);
+    if (got < 0 && errno == EINTR) continue;
+    return got;
+  }
+}
 
 bool Socket::receiveAll(void* buffer, std::size_t length) {
   return receiveAllBy(buffer, length, std::chrono::steady_clock::time_point::max());
@@ -212,7 +281,6 @@ bool Socket::sendAll(const void* head, std::size_t headLength, const void* body,
   iovec pieces[2] = {{const_cast<void*>(head), headLength}, {const_cast<void*>(body), bodyLength}};
   iovec* next = pieces;
   std::size_t count = bodyLength != 0 ? 2 : 1;
-  const int stallMs = pollMilliseconds(m_sendTimeout);
   for (;;) {
     while (count != 0 && next->iov_len == 0) {
       ++next;
@@ -240,7 +308,7 @@ bool Socket::sendAll(const void* head, std::size_t headLength, const void* body,
     }
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    if (pollFor(m_fd, POLLOUT, stallMs) <= 0) return false;
+    if (!waitForRoom(m_fd, m_sendTimeout)) return false;
   }
 }
 

@@ -1,7 +1,7 @@
 // TCP over IPv4 for the device: a socket that closes itself, sends that never
 // raise SIGPIPE and loop until every byte is out (or give up when the peer
-// stops taking them), and blocking calls that a forced end of the owning
-// device thread interrupts.
+// stops taking them), connections with a time limit, and blocking calls that
+// a forced end of the owning device thread interrupts.
 #pragma once
 
 #include <chrono>
@@ -43,6 +43,9 @@ class Socket {
   std::uint16_t localPort() const;
   // 1 readable, 0 time-out, -1 failure.
   int waitReadable(std::chrono::milliseconds timeout) const;
+  // Waits for this socket or `other` to become readable: 1 this one (also
+  // when both are), 2 the other, 0 time-out, -1 failure.
+  int waitReadable(const Socket& other, std::chrono::milliseconds timeout) const;
   Socket accept();
   // The peer's IPv4 address in network byte order; false when not IPv4.
   bool peerAddress(std::uint32_t& address) const;
@@ -50,17 +53,23 @@ class Socket {
   // TCP keep-alive: probes after `idle` without traffic, then every
   // `interval`, and the connection ends after `probes` unanswered ones.
   bool setKeepAlive(std::chrono::seconds idle, std::chrono::seconds interval, int probes);
-  // A send that cannot hand over a single byte for this long fails, so a
-  // peer that stops reading cannot hold the sender for ever. kForever (the
-  // default) waits as long as it takes.
+  // A send fails when the peer takes no byte of it for this long, so a peer
+  // that stops reading cannot hold the sender for ever, while one that reads
+  // slowly but steadily gets everything. kForever (the default) waits as long
+  // as it takes.
   void setSendTimeout(std::chrono::milliseconds timeout) { m_sendTimeout = timeout; }
   // Address and port in network byte order. Refused for 0.0.0.0, and for
   // anything but 127.0.0.0/8 when the device allows outbound connections to
-  // loopback only.
-  bool connect(std::uint32_t address, std::uint16_t port);
+  // loopback only. A connection not made within `timeout` fails with errno
+  // ETIMEDOUT.
+  bool connect(std::uint32_t address, std::uint16_t port, std::chrono::milliseconds timeout = kForever);
 
   // As recv: bytes read, 0 when the peer closed, -1 on failure.
   std::ptrdiff_t receive(void* buffer, std::size_t length);
+  // Copies up to `length` bytes that have arrived without taking them and
+  // without waiting: the count, 0 when the peer closed, -1 when nothing is
+  // there (or on failure).
+  std::ptrdiff_t peek(void* buffer, std::size_t length);
   // Reads exactly `length` bytes; false when the connection ends first.
   bool receiveAll(void* buffer, std::size_t length);
   // The same, but false also when the bytes are not all there by `deadline`.

@@ -1,11 +1,11 @@
+#include "platform/host/device_options.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "platform/host/device_options.h"
 
 namespace {
 
@@ -92,12 +92,18 @@ TEST(DeviceOptionsTest, ConnectionLimitsDefaultToTrustedServersValuesAndCanBeSet
   EXPECT_EQ(defaults->config.sendTimeout, std::chrono::seconds(20));
   EXPECT_EQ(defaults->config.requestTimeout, std::chrono::seconds(30));
   EXPECT_EQ(defaults->config.keepAliveIdle, std::chrono::seconds(60));
+  EXPECT_EQ(defaults->config.idleYield, std::chrono::seconds(60));
+  EXPECT_EQ(defaults->config.connectTimeout, std::chrono::seconds(10));
 
-  auto set = device::parseDeviceOptions({"--send-timeout", "3", "--request-timeout", "4", "--keepalive", "5"}, error);
+  auto set = device::parseDeviceOptions({"--send-timeout", "3", "--request-timeout", "4", "--keepalive", "5",
+                                         "--idle-yield", "6", "--connect-timeout", "7"},
+                                        error);
   ASSERT_TRUE(set) << error;
   EXPECT_EQ(set->config.sendTimeout, std::chrono::seconds(3));
   EXPECT_EQ(set->config.requestTimeout, std::chrono::seconds(4));
   EXPECT_EQ(set->config.keepAliveIdle, std::chrono::seconds(5));
+  EXPECT_EQ(set->config.idleYield, std::chrono::seconds(6));
+  EXPECT_EQ(set->config.connectTimeout, std::chrono::seconds(7));
 }
 
 TEST(DeviceOptionsTest, DpiFollowsTheScreenUnlessChosen) {
@@ -128,8 +134,8 @@ TEST(DeviceOptionsTest, DpiFollowsTheScreenUnlessChosen) {
 
 TEST(DeviceOptionsTest, BadDpiValuesAreRefusedNamingTheOption) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--dpi"},         {"--dpi", "0"},   {"--dpi", "47"},  {"--dpi", "769"}, {"--dpi", "-96"},
-      {"--dpi", "+96"},  {"--dpi", "96dpi"}, {"--dpi", "1.5"}, {"--dpi", ""},    {"--dpi", "4294967392"},
+      {"--dpi"},        {"--dpi", "0"},     {"--dpi", "47"},  {"--dpi", "769"}, {"--dpi", "-96"},
+      {"--dpi", "+96"}, {"--dpi", "96dpi"}, {"--dpi", "1.5"}, {"--dpi", ""},    {"--dpi", "4294967392"},
   };
   for (const auto& arguments : bad) {
     std::string error;
@@ -171,12 +177,27 @@ TEST(DeviceOptionsTest, WindowScaleIsChosenOrLeftToTheDesktop) {
 
 TEST(DeviceOptionsTest, BadArgumentsAreRefusedWithAReason) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--port"}, {"--port", "65536"}, {"--port", "12x"}, {"--port", "-1"},
-      {"--screen", "240x320"}, {"--screen", "240x320x12"}, {"--frobnicate"},
+      {"--port"},
+      {"--port", "65536"},
+      {"--port", "12x"},
+      {"--port", "-1"},
+      {"--screen", "240x320"},
+      {"--screen", "240x320x12"},
+      {"--frobnicate"},
       {"--port", "0"},  // the chosen port could be told to nobody
-      {"--listen", "localhost"}, {"--listen", "10.1.2"}, {"--listen"},
-      {"--loopback-only", "--listen", "0.0.0.0"}, {"--listen", "10.0.0.1", "--loopback-only"},
-      {"--send-timeout", "0"}, {"--request-timeout", "-3"}, {"--keepalive", "1.5"}, {"--keepalive", "86401"},
+      {"--listen", "localhost"},
+      {"--listen", "10.1.2"},
+      {"--listen"},
+      {"--loopback-only", "--listen", "0.0.0.0"},
+      {"--listen", "10.0.0.1", "--loopback-only"},
+      {"--send-timeout", "0"},
+      {"--request-timeout", "-3"},
+      {"--keepalive", "1.5"},
+      {"--keepalive", "86401"},
+      {"--idle-yield", "0"},
+      {"--idle-yield"},
+      {"--connect-timeout", "x"},
+      {"--connect-timeout", "86401"},
       {"--test-card", "--wallpaper", "w.png"},
       {"--display", "1"},  // not a display name
       {"--window", "--no-window"},
