@@ -1,12 +1,9 @@
 #include "platform/xdisplay/x_display_input.h"
 
 #include <X11/keysym.h>
-#include <poll.h>
-#include <xcb/xcbext.h>
 #include <xcb/xtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 #include <optional>
 
@@ -156,28 +153,7 @@ bool XDisplayInput::type(char16_t character) {
 bool XDisplayInput::sync(std::chrono::milliseconds timeout) {
   Display& d = *m_display;
   std::lock_guard lock(d.mutex);
-  xcb_connection_t* connection = d.connection();
-  const unsigned int request = xcb_get_input_focus(connection).sequence;
-  xcb_flush(connection);
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    void* reply = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    if (xcb_poll_for_reply(connection, request, &reply, &error) != 0) {
-      std::free(error);
-      const bool answered = reply != nullptr;
-      std::free(reply);
-      return answered;
-    }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (xcb_connection_has_error(connection) != 0 || left.count() <= 0) {
-      xcb_discard_reply(connection, request);
-      return false;
-    }
-    pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
-    ::poll(&readable, 1, static_cast<int>(left.count()));
-  }
+  return roundTrip(d.connection(), timeout);
 }
 
 }  // namespace device
