@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libfreetype-dev fonts-dejavu-core libsdl2-dev libpng-dev
-  libxcb1-dev libxcb-shm0-dev libxcb-damage0-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-keysyms1-dev x11proto-dev xvfb
+  libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-damage0-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-keysyms1-dev x11proto-dev xvfb
   libboost-dev nodejs chromium
 )
 missing=()

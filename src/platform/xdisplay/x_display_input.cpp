@@ -30,7 +30,6 @@ struct XDisplayInput::Display {
   // Declared first, so that it goes last.
   XDisplay display;
   std::unique_ptr<XKeyboard> keyboard;
-  std::mutex mutex;
   int x = 0;
   int y = 0;
   std::optional<xcb_keycode_t> heldShift;  // a shift key the viewer holds down
@@ -58,7 +57,7 @@ struct XDisplayInput::Display {
   }
 };
 
-std::unique_ptr<XDisplayInput> XDisplayInput::open(std::string_view displayName, std::string& error) {
+std::unique_ptr<XDisplayInput::Display> XDisplayInput::connect(std::string_view displayName, std::string& error) {
   auto display = std::make_unique<Display>();
   display->display = connectToDisplay(displayName, error);
   if (!display->display.connection) return nullptr;
@@ -79,16 +78,31 @@ std::unique_ptr<XDisplayInput> XDisplayInput::open(std::string_view displayName,
     display->x = pointer->root_x;
     display->y = pointer->root_y;
   }
+  return display;
+}
+
+std::unique_ptr<XDisplayInput> XDisplayInput::open(std::string_view displayName, std::string& error) {
+  std::unique_ptr<Display> display = connect(displayName, error);
+  if (!display) return nullptr;
   return std::unique_ptr<XDisplayInput>(new XDisplayInput(std::move(display)));
 }
 
-XDisplayInput::XDisplayInput(std::unique_ptr<Display> display) : m_display(std::move(display)) {}
+bool XDisplayInput::reconnect(std::string& error) {
+  std::unique_ptr<Display> display = connect(m_name, error);
+  if (!display) return false;
+  std::lock_guard lock(m_mutex);
+  m_display.swap(display);
+  return true;
+}
+
+XDisplayInput::XDisplayInput(std::unique_ptr<Display> display)
+    : m_name(display->display.name), m_display(std::move(display)) {}
 
 XDisplayInput::~XDisplayInput() = default;
 
 void XDisplayInput::key(std::uint8_t virtualKey, bool down) {
+  std::lock_guard lock(m_mutex);
   Display& d = *m_display;
-  std::lock_guard lock(d.mutex);
   d.takeEvents();
   const std::uint32_t keysym = keysymForVirtualKey(virtualKey);
   const std::optional<XKeyboard::Key> key = d.keyboard->find(keysym);
@@ -101,16 +115,16 @@ void XDisplayInput::key(std::uint8_t virtualKey, bool down) {
 }
 
 void XDisplayInput::pointerTo(std::int32_t x, std::int32_t y) {
+  std::lock_guard lock(m_mutex);
   Display& d = *m_display;
-  std::lock_guard lock(d.mutex);
   d.x = toPixel(x, d.display.screen->width_in_pixels);
   d.y = toPixel(y, d.display.screen->height_in_pixels);
   d.move();
 }
 
 void XDisplayInput::pointerBy(std::int32_t dx, std::int32_t dy) {
+  std::lock_guard lock(m_mutex);
   Display& d = *m_display;
-  std::lock_guard lock(d.mutex);
   d.x = static_cast<int>(
       std::clamp<long long>(static_cast<long long>(d.x) + dx, 0, d.display.screen->width_in_pixels - 1));
   d.y = static_cast<int>(
@@ -119,15 +133,15 @@ void XDisplayInput::pointerBy(std::int32_t dx, std::int32_t dy) {
 }
 
 void XDisplayInput::leftButton(bool down) {
+  std::lock_guard lock(m_mutex);
   Display& d = *m_display;
-  std::lock_guard lock(d.mutex);
   d.fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, kLeftButton);
   xcb_flush(d.connection());
 }
 
 bool XDisplayInput::type(char16_t character) {
+  std::lock_guard lock(m_mutex);
   Display& d = *m_display;
-  std::lock_guard lock(d.mutex);
   d.takeEvents();
   const std::uint32_t keysym = keysymForCharacter(character);
   if (keysym == 0) return false;
@@ -151,8 +165,8 @@ bool XDisplayInput::type(char16_t character) {
 }
 
 bool XDisplayInput::sync(std::chrono::milliseconds timeout) {
+  std::lock_guard lock(m_mutex);
   Display& d = *m_display;
-  std::lock_guard lock(d.mutex);
   return roundTrip(d.connection(), timeout);
 }
 
