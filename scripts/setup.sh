@@ -9,12 +9,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 parts=${LUMIVUE_PARTS:-all}
 
-# The server and the viewer (Boost: the viewer's web bridge).
+# The server and the viewer (Xlib: the device window outliving its X display;
+# Boost: the viewer's web bridge).
 packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libfreetype-dev fonts-dejavu-core libsdl2-dev libpng-dev
-  libxcb1-dev libxcb-shm0-dev libxcb-damage0-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-keysyms1-dev x11proto-dev
-  libboost-dev
+  libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-damage0-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-keysyms1-dev
+  x11proto-dev libboost-dev
 )
 case "$parts" in
   programs) parts_args=() ;;

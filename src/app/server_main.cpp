@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -47,6 +49,8 @@ namespace {
 
 // Asks the device's main thread to bring the program forward.
 constexpr UINT kComeForward = WM_USER + 1;
+// Tells the device's main thread that the device window went with its display.
+constexpr UINT kDeviceWindowLost = WM_USER + 2;
 
 // What ended the device, when it was not its main dialog.
 enum class Ending { DialogClosed, Signal, DeviceWindowClosed };
@@ -120,9 +124,7 @@ void PrintEnding() {
     case Ending::DialogClosed:
       std::cerr << "lumivue-server: the main dialog was closed (its ok, Enter or Escape); switching the device off\n";
       break;
-    case Ending::Signal:
-      std::cerr << "lumivue-server: asked to stop; switching the device off\n";
-      break;
+    case Ending::Signal: std::cerr << "lumivue-server: asked to stop; switching the device off\n"; break;
     case Ending::DeviceWindowClosed:
       std::cerr << "lumivue-server: the device window was closed; switching the device off\n";
       break;
@@ -167,12 +169,26 @@ void ComeForward(device::DisplayWindow* display) {
   if (display != nullptr) display->raise();
 }
 
+// Set once the device window went with its display.
+bool g_windowLost = false;
+
+// The device goes on without its window, which cannot come back.
+void DropLostWindow(std::unique_ptr<device::DisplayWindow>& display, CServedXDisplay* xDisplay) {
+  if (!display) return;
+  g_windowLost = true;
+  std::cerr << "lumivue-server: the device window went with its X display; the device goes on without it\n";
+  if (xDisplay != nullptr) xDisplay->StopFollowing();
+  display.reset();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // Before any thread starts, so that every thread leaves them to the watcher.
   const sigset_t signals = ProcessSignals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  // A write to an X display that has just gone fails like any other.
+  std::signal(SIGPIPE, SIG_IGN);
 
   std::string error;
   auto options = device::parseDeviceOptions({argv + 1, argv + argc}, error);
@@ -185,7 +201,8 @@ int main(int argc, char** argv) {
   if (options->xDisplay && !options->xDisplay->empty()) ::setenv("DISPLAY", options->xDisplay->c_str(), 1);
   device::setConfig(options->config);
   if (std::string why; !UsableHome(options->config.homeDirectory, why)) {
-    std::cerr << "lumivue-server: cannot use the home folder '" << options->config.homeDirectory << "': " << why << "\n";
+    std::cerr << "lumivue-server: cannot use the home folder '" << options->config.homeDirectory << "': " << why
+              << "\n";
     return 1;
   }
   if (!device::claimSingleInstance()) {
@@ -214,10 +231,12 @@ int main(int argc, char** argv) {
   device::controls::registerControlClasses();
 
   std::unique_ptr<device::DisplayWindow> display;
-  HWND mainThreadWindow = device::createMessageWindow([&display](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
-    if (message == kComeForward) ComeForward(display.get());
-    return 0;
-  });
+  HWND mainThreadWindow =
+      device::createMessageWindow([&display, &xDisplay](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+        if (message == kComeForward) ComeForward(display.get());
+        if (message == kDeviceWindowLost) DropLostWindow(display, xDisplay.get());
+        return 0;
+      });
   std::thread signalWatcher = WatchSignals(mainThreadWindow);
 
   if (options->window) {
@@ -233,6 +252,7 @@ int main(int argc, char** argv) {
       g_ending = Ending::DeviceWindowClosed;
       device::postQuitMessageTo(mainThreadWindow, 0);
     });
+    display->onDisplayLost([mainThreadWindow] { device::postMessage(mainThreadWindow, kDeviceWindowLost, 0, 0); });
     if (xDisplay) xDisplay->FollowMainDialog(*display);
   }
 
@@ -250,5 +270,11 @@ int main(int argc, char** argv) {
   device::registry::closeRegistry();
   device::stopWindowSystem();
   xDisplay.reset();
+  if (g_windowLost) {
+    // The lost window's thread still holds Xlib's lock on its display, which
+    // the libraries' ends would wait for (display_window_loss.h).
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+  }
   return exitCode;
 }

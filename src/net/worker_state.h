@@ -14,6 +14,8 @@ inline constexpr UINT WM_WORKER_STATE = WM_USER + 20;  // 0x0414
 // wParam of WM_WORKER_STATE: which worker reports.
 inline constexpr WPARAM WORKER_OUTBOUND = 1;
 inline constexpr WPARAM WORKER_LISTENER = 2;
+// The program: a served X display went away or came back.
+inline constexpr WPARAM WORKER_X_DISPLAY = 3;
 
 // lParam with WORKER_LISTENER.
 inline constexpr LPARAM LISTEN_WAITING = 0;

@@ -62,14 +62,10 @@ struct ThirdParty {
   std::string_view otherModule;
 };
 constexpr ThirdParty kThirdParty[] = {
-    {"SDL", "platform/host", "viewer/window"},
-    {"png.h", "platform/ui", "viewer/protocol"},
-    {"sqlite3", "platform/registry", ""},
-    {"ft2build", "platform/gfx/font", ""},
-    {"freetype", "platform/gfx/font", ""},
-    {"xcb/", "platform/xdisplay", "platform/host"},
-    {"X11/", "platform/xdisplay", ""},
-    {"boost", "", "viewer/web"},
+    {"SDL", "platform/host", "viewer/window"},      {"png.h", "platform/ui", "viewer/protocol"},
+    {"sqlite3", "platform/registry", ""},           {"ft2build", "platform/gfx/font", ""},
+    {"freetype", "platform/gfx/font", ""},          {"xcb/", "platform/xdisplay", "platform/host"},
+    {"X11/", "platform/xdisplay", "platform/host"}, {"boost", "", "viewer/web"},
 };
 
 // The program's own files (its entry point and what it keeps beside it) are
@@ -106,8 +102,8 @@ std::string CheckAngled(const std::string& from, std::string_view name) {
   for (const ThirdParty& library : kThirdParty) {
     if (!name.starts_with(library.prefix)) continue;
     if (from == library.module || from == library.otherModule) return {};
-    return Text({"<", name, "> belongs to ", library.module.empty() ? library.otherModule : library.module, ", not ",
-                 from});
+    return Text(
+        {"<", name, "> belongs to ", library.module.empty() ? library.otherModule : library.module, ", not ", from});
   }
   return {};
 }

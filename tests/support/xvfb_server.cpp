@@ -37,17 +37,12 @@ std::string ProgramOnPath(const std::string& name) {
 
 std::vector<std::string> Arguments(const XvfbOptions& options, int displayFd) {
   // A black root, so that a test knows every pixel it did not draw.
-  std::vector<std::string> arguments = {
-      "Xvfb",
-      "-displayfd",
-      std::to_string(displayFd),
-      "-nolisten",
-      "tcp",
-      "-noreset",
-      "-br",
-      "-screen",
-      "0",
-      std::to_string(options.width) + "x" + std::to_string(options.height) + "x" + std::to_string(options.depth)};
+  std::vector<std::string> arguments = {"Xvfb"};
+  if (!options.display.empty()) arguments.push_back(options.display);
+  arguments.insert(
+      arguments.end(),
+      {"-displayfd", std::to_string(displayFd), "-nolisten", "tcp", "-noreset", "-br", "-screen", "0",
+       std::to_string(options.width) + "x" + std::to_string(options.height) + "x" + std::to_string(options.depth)});
   for (const std::string& extension : options.disabledExtensions) {
     arguments.push_back("-extension");
     arguments.push_back(extension);
@@ -72,7 +67,6 @@ std::string ReadDisplayNumber(int fd) {
   }
   return text.substr(0, text.find('\n'));
 }
-
 
 }  // namespace
 

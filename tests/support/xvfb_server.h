@@ -1,5 +1,5 @@
 // An Xvfb server of a test's own: it picks a free display number itself
-// (-displayfd) and is stopped when the object goes.
+// (-displayfd), unless told one, and is stopped when the object goes.
 #pragma once
 
 #include <sys/types.h>
@@ -15,6 +15,7 @@ struct XvfbOptions {
   int height = 64;
   int depth = 24;
   std::vector<std::string> disabledExtensions;  // e.g. "MIT-SHM", "DAMAGE"
+  std::string display = {};  // ":N" to start on that number (a display started again); empty: a free one
 };
 
 class XvfbServer {

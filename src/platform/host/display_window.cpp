@@ -28,6 +28,11 @@ std::thread startWithStopSignalsBlocked(DisplayWindowShared& shared, std::option
   pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
   std::thread thread([&shared, scale, started = std::move(started)]() mutable {
     runDisplayWindow(shared, scale, started);
+    {
+      std::lock_guard lock(shared.mutex);
+      shared.ended = true;
+    }
+    shared.changed.notify_all();
   });
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   return thread;
@@ -57,13 +62,31 @@ std::unique_ptr<DisplayWindow> DisplayWindow::open(std::optional<int> scale, inp
 
 DisplayWindow::~DisplayWindow() {
   m_shared->stopping.store(true);
-  if (m_thread.joinable()) m_thread.join();
+  bool lost = false;
+  {
+    std::unique_lock lock(m_shared->mutex);
+    m_shared->changed.wait(lock, [this] { return m_shared->ended || m_shared->lost; });
+    lost = m_shared->lost;
+  }
+  if (lost) {
+    // The thread never comes back, and keeps what it holds; SDL stays taken
+    // (g_windowOpen too), so no other window opens in this process.
+    m_thread.detach();
+    static_cast<void>(m_shared.release());
+    return;
+  }
+  m_thread.join();
   g_windowOpen.store(false);
 }
 
 void DisplayWindow::raise() { m_shared->raiseRequested.store(true); }
 
 void DisplayWindow::setHidden(bool hidden) { m_shared->hidden.store(hidden); }
+
+void DisplayWindow::onDisplayLost(std::function<void()> handler) {
+  std::lock_guard lock(m_shared->mutex);
+  m_shared->lostHandler = std::move(handler);
+}
 
 void DisplayWindow::onClose(std::function<void()> handler) {
   std::lock_guard lock(m_shared->mutex);

@@ -50,6 +50,11 @@ class DisplayWindow {
   // must leave to another thread.
   void onClose(std::function<void()> handler);
 
+  // `handler` runs on the window's thread when the X display the window is
+  // on goes away; the window is gone then, for good (display_window_loss.h),
+  // and the handler must leave destroying it to another thread.
+  void onDisplayLost(std::function<void()> handler);
+
   // For tests: the picture last drawn, at the device's resolution.
   ArgbFrame snapshot() const;
   // For tests: `event` is queued on the window's thread as if the desktop had

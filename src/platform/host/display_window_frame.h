@@ -12,8 +12,8 @@ namespace device {
 struct ArgbFrame {
   int width = 0;
   int height = 0;
-  std::uint64_t generation = 0;        // the screen's generation these pixels show
-  std::vector<std::uint32_t> pixels;   // width x height, top row first
+  std::uint64_t generation = 0;       // the screen's generation these pixels show
+  std::vector<std::uint32_t> pixels;  // width x height, top row first
 };
 
 // Copies the whole screen into `frame` under the screen's lock, so the copy

@@ -19,10 +19,10 @@ ViewRect fitScreen(int windowWidth, int windowHeight, int screenWidth, int scree
   if (windowWidth <= 0 || windowHeight <= 0 || screenWidth <= 0 || screenHeight <= 0) return {};
   // Compare the shapes by cross-multiplying, which stays exact.
   const bool widthLimits = std::int64_t{windowWidth} * screenHeight <= std::int64_t{windowHeight} * screenWidth;
-  const int width = widthLimits ? windowWidth
-                                : static_cast<int>(std::int64_t{windowHeight} * screenWidth / screenHeight);
-  const int height = widthLimits ? static_cast<int>(std::int64_t{windowWidth} * screenHeight / screenWidth)
-                                 : windowHeight;
+  const int width =
+      widthLimits ? windowWidth : static_cast<int>(std::int64_t{windowHeight} * screenWidth / screenHeight);
+  const int height =
+      widthLimits ? static_cast<int>(std::int64_t{windowWidth} * screenHeight / screenWidth) : windowHeight;
   return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }
 

@@ -25,18 +25,16 @@ void DisplayWindowInput::handle(const SDL_Event& event, const ViewRect& view, in
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT || !m_stylusDown) break;
-      pointer(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, event.button.x, event.button.y, view, screenWidth, screenHeight);
+      pointer(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP, event.button.x, event.button.y, view, screenWidth,
+              screenHeight);
       m_stylusDown = false;
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      key(event.key.keysym.sym, event.type == SDL_KEYDOWN);
-      break;
+    case SDL_KEYUP: key(event.key.keysym.sym, event.type == SDL_KEYDOWN); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

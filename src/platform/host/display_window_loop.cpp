@@ -12,6 +12,7 @@
 
 #include "platform/host/display_window_geometry.h"
 #include "platform/host/display_window_input.h"
+#include "platform/host/display_window_loss.h"
 #include "platform/host/display_window_position.h"
 #include "platform/host/display_window_scale.h"
 
@@ -131,6 +132,7 @@ std::string WindowLoop::open() {
   m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
   if (!m_renderer) m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!m_renderer) return sdlFailure("cannot draw in the window");
+  surviveDisplayLoss(m_window.get(), m_shared);
   // Keys are what the device wants, not composed text from an input method.
   SDL_StopTextInput();
   return {};

@@ -4,6 +4,7 @@
 #include <SDL_events.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -21,9 +22,13 @@ struct DisplayWindowShared {
   std::atomic<bool> stopping{false};
   std::atomic<bool> raiseRequested{false};
   std::atomic<bool> hidden{false};  // asked for; the window's thread follows
-  std::mutex mutex;  // guards the members below
+  std::mutex mutex;                 // guards the members below
+  std::condition_variable changed;  // the thread ended, or its display was lost
+  bool ended = false;
+  bool lost = false;  // the thread stays where the loss found it
   std::function<void()> closeHandler;
-  input::InputSink deviceInput;  // set before the thread starts
+  std::function<void()> lostHandler;
+  input::InputSink deviceInput;   // set before the thread starts
   std::vector<SDL_Event> posted;  // waiting to enter SDL's queue
   ArgbFrame shown;
 };

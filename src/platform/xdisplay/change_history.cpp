@@ -24,6 +24,12 @@ ChangeHistory::ChangeHistory(const RECT& screen) : m_screen(screen) {
   m_firstGeneration = m_generation;
 }
 
+void ChangeHistory::resize(const RECT& screen) {
+  m_screen = screen;
+  add(screen);
+  m_firstGeneration = m_generation;
+}
+
 void ChangeHistory::add(const RECT& area) {
   const RECT onScreen = clipped(area, m_screen);
   if (isEmpty(onScreen)) return;

@@ -22,6 +22,9 @@ class ChangeHistory {
   explicit ChangeHistory(const RECT& screen);
 
   std::uint64_t generation() const { return m_generation; }
+  // The screen is `screen` from now on, wholly changed: any earlier count
+  // gets the whole of it.
+  void resize(const RECT& screen);
   // Counts a change of `area`, clipped to the screen; nothing when that is empty.
   void add(const RECT& area);
   std::vector<RECT> changedSince(std::uint64_t generation) const;

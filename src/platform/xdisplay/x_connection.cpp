@@ -1,5 +1,8 @@
 #include "platform/xdisplay/x_connection.h"
 
+#include <poll.h>
+#include <xcb/xcbext.h>
+
 #include <cstdlib>
 
 namespace device {
@@ -32,6 +35,30 @@ XDisplay connectToDisplay(std::string_view name, std::string& error) {
     return {};
   }
   return {std::move(connection), screens.data, display};
+}
+
+bool roundTrip(xcb_connection_t* connection, std::chrono::milliseconds timeout) {
+  const unsigned int request = xcb_get_input_focus(connection).sequence;
+  xcb_flush(connection);
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    void* reply = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (xcb_poll_for_reply(connection, request, &reply, &error) != 0) {
+      std::free(error);
+      const bool answered = reply != nullptr;
+      std::free(reply);
+      return answered;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (xcb_connection_has_error(connection) != 0 || left.count() <= 0) {
+      xcb_discard_reply(connection, request);
+      return false;
+    }
+    pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
+    ::poll(&readable, 1, static_cast<int>(left.count()));
+  }
 }
 
 }  // namespace device

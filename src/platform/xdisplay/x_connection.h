@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -33,6 +34,10 @@ struct XDisplay {
 // Connects to `name` (empty: $DISPLAY). On failure returns a display without
 // a connection and sets `error` to a one-line reason.
 XDisplay connectToDisplay(std::string_view name, std::string& error);
+
+// Returns once the display has taken every request sent before; false when
+// `timeout` passed first or the connection is gone.
+bool roundTrip(xcb_connection_t* connection, std::chrono::milliseconds timeout);
 
 // The error a checked request ended with; null when it succeeded.
 inline XError requestError(xcb_connection_t* connection, xcb_void_cookie_t cookie) {

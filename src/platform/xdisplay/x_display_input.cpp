@@ -1,12 +1,9 @@
 #include "platform/xdisplay/x_display_input.h"
 
 #include <X11/keysym.h>
-#include <poll.h>
-#include <xcb/xcbext.h>
 #include <xcb/xtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 #include <optional>
 
@@ -33,7 +30,6 @@ struct XDisplayInput::Display {
   // Declared first, so that it goes last.
   XDisplay display;
   std::unique_ptr<XKeyboard> keyboard;
-  std::mutex mutex;
   int x = 0;
   int y = 0;
   std::optional<xcb_keycode_t> heldShift;  // a shift key the viewer holds down
@@ -61,7 +57,7 @@ struct XDisplayInput::Display {
   }
 };
 
-std::unique_ptr<XDisplayInput> XDisplayInput::open(std::string_view displayName, std::string& error) {
+std::unique_ptr<XDisplayInput::Display> XDisplayInput::connect(std::string_view displayName, std::string& error) {
   auto display = std::make_unique<Display>();
   display->display = connectToDisplay(displayName, error);
   if (!display->display.connection) return nullptr;
@@ -82,16 +78,31 @@ std::unique_ptr<XDisplayInput> XDisplayInput::open(std::string_view displayName,
     display->x = pointer->root_x;
     display->y = pointer->root_y;
   }
+  return display;
+}
+
+std::unique_ptr<XDisplayInput> XDisplayInput::open(std::string_view displayName, std::string& error) {
+  std::unique_ptr<Display> display = connect(displayName, error);
+  if (!display) return nullptr;
   return std::unique_ptr<XDisplayInput>(new XDisplayInput(std::move(display)));
 }
 
-XDisplayInput::XDisplayInput(std::unique_ptr<Display> display) : m_display(std::move(display)) {}
+bool XDisplayInput::reconnect(std::string& error) {
+  std::unique_ptr<Display> display = connect(m_name, error);
+  if (!display) return false;
+  std::lock_guard lock(m_mutex);
+  m_display.swap(display);
+  return true;
+}
+
+XDisplayInput::XDisplayInput(std::unique_ptr<Display> display)
+    : m_name(display->display.name), m_display(std::move(display)) {}
 
 XDisplayInput::~XDisplayInput() = default;
 
 void XDisplayInput::key(std::uint8_t virtualKey, bool down) {
+  std::lock_guard lock(m_mutex);
   Display& d = *m_display;
-  std::lock_guard lock(d.mutex);
   d.takeEvents();
   const std::uint32_t keysym = keysymForVirtualKey(virtualKey);
   const std::optional<XKeyboard::Key> key = d.keyboard->find(keysym);
@@ -104,16 +115,16 @@ void XDisplayInput::key(std::uint8_t virtualKey, bool down) {
 }
 
 void XDisplayInput::pointerTo(std::int32_t x, std::int32_t y) {
+  std::lock_guard lock(m_mutex);
   Display& d = *m_display;
-  std::lock_guard lock(d.mutex);
   d.x = toPixel(x, d.display.screen->width_in_pixels);
   d.y = toPixel(y, d.display.screen->height_in_pixels);
   d.move();
 }
 
 void XDisplayInput::pointerBy(std::int32_t dx, std::int32_t dy) {
+  std::lock_guard lock(m_mutex);
   Display& d = *m_display;
-  std::lock_guard lock(d.mutex);
   d.x = static_cast<int>(
       std::clamp<long long>(static_cast<long long>(d.x) + dx, 0, d.display.screen->width_in_pixels - 1));
   d.y = static_cast<int>(
@@ -122,15 +133,15 @@ void XDisplayInput::pointerBy(std::int32_t dx, std::int32_t dy) {
 }
 
 void XDisplayInput::leftButton(bool down) {
+  std::lock_guard lock(m_mutex);
   Display& d = *m_display;
-  std::lock_guard lock(d.mutex);
   d.fake(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, kLeftButton);
   xcb_flush(d.connection());
 }
 
 bool XDisplayInput::type(char16_t character) {
+  std::lock_guard lock(m_mutex);
   Display& d = *m_display;
-  std::lock_guard lock(d.mutex);
   d.takeEvents();
   const std::uint32_t keysym = keysymForCharacter(character);
   if (keysym == 0) return false;
@@ -154,30 +165,9 @@ bool XDisplayInput::type(char16_t character) {
 }
 
 bool XDisplayInput::sync(std::chrono::milliseconds timeout) {
+  std::lock_guard lock(m_mutex);
   Display& d = *m_display;
-  std::lock_guard lock(d.mutex);
-  xcb_connection_t* connection = d.connection();
-  const unsigned int request = xcb_get_input_focus(connection).sequence;
-  xcb_flush(connection);
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    void* reply = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    if (xcb_poll_for_reply(connection, request, &reply, &error) != 0) {
-      std::free(error);
-      const bool answered = reply != nullptr;
-      std::free(reply);
-      return answered;
-    }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (xcb_connection_has_error(connection) != 0 || left.count() <= 0) {
-      xcb_discard_reply(connection, request);
-      return false;
-    }
-    pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
-    ::poll(&readable, 1, static_cast<int>(left.count()));
-  }
+  return roundTrip(d.connection(), timeout);
 }
 
 }  // namespace device

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -34,11 +35,18 @@ class XDisplayInput {
   // Returns once the display has taken everything sent before; false when
   // `timeout` passed first or the connection is gone.
   bool sync(std::chrono::milliseconds timeout);
+  // Connects to the display of the same name again and works it from now on
+  // (a display that went away and came back); false, with `error` set as
+  // open() sets it, when it cannot.
+  bool reconnect(std::string& error);
 
  private:
   struct Display;
   explicit XDisplayInput(std::unique_ptr<Display> display);
+  static std::unique_ptr<Display> connect(std::string_view displayName, std::string& error);
 
+  const std::string m_name;
+  std::mutex m_mutex;  // one call at a time
   std::unique_ptr<Display> m_display;
 };
 

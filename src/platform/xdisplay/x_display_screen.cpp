@@ -1,5 +1,7 @@
 #include "platform/xdisplay/x_display_screen.h"
 
+#include <poll.h>
+
 #include <algorithm>
 
 #include "platform/gfx/system_palette.h"
@@ -68,7 +70,7 @@ XPixelLayout rootLayout(xcb_connection_t* connection, const xcb_screen_t& screen
 
 }  // namespace
 
-std::unique_ptr<XDisplayScreen> XDisplayScreen::open(std::string_view displayName, std::string& error) {
+std::unique_ptr<XDisplayScreen::Display> XDisplayScreen::connect(std::string_view displayName, std::string& error) {
   auto display = std::make_unique<Display>();
   display->display = connectToDisplay(displayName, error);
   if (!display->display.connection) return nullptr;
@@ -83,34 +85,72 @@ std::unique_ptr<XDisplayScreen> XDisplayScreen::open(std::string_view displayNam
     error = named + why;
     return nullptr;
   }
-  const int width = root.width_in_pixels;
-  const int height = root.height_in_pixels;
-  display->reader = std::make_unique<XImageReader>(connection, root.root, display->layout, width, height);
-  const int bitsPerPixel = display->layout.bitsPerPixel;
-  return std::unique_ptr<XDisplayScreen>(new XDisplayScreen(std::move(display), width, height, bitsPerPixel));
+  display->reader = std::make_unique<XImageReader>(connection, root.root, display->layout, root.width_in_pixels,
+                                                   root.height_in_pixels);
+  return display;
 }
 
-XDisplayScreen::XDisplayScreen(std::unique_ptr<Display> display, int width, int height, int bitsPerPixel)
-    : m_display(std::move(display)),
-      m_width(width),
-      m_height(height),
-      m_bitsPerPixel(bitsPerPixel),
-      m_history(whole()) {
+std::unique_ptr<XDisplayScreen> XDisplayScreen::open(std::string_view displayName, std::string& error) {
+  std::unique_ptr<Display> display = connect(displayName, error);
+  if (!display) return nullptr;
+  return std::unique_ptr<XDisplayScreen>(new XDisplayScreen(std::move(display)));
+}
+
+XDisplayScreen::XDisplayScreen(std::unique_ptr<Display> display) : m_name(display->display.name), m_history(RECT{}) {
+  std::lock_guard lock(m_mutex);
+  take(display);
+}
+
+void XDisplayScreen::take(std::unique_ptr<Display>& display) {
+  const xcb_screen_t& root = *display->display.screen;
+  const int width = root.width_in_pixels;
+  const int height = root.height_in_pixels;
+  const int bitsPerPixel = display->layout.bitsPerPixel;
+  m_display.swap(display);
+  m_width = width;
+  m_height = height;
+  m_bitsPerPixel = bitsPerPixel;
   m_pixels = m_display->reader->frame();
+  m_shadow.clear();
   if (m_pixels == nullptr) {
     m_shadow.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                     static_cast<std::size_t>(bitsPerPixel / 8));
     m_pixels = m_shadow.data();
   }
+  m_history.resize(whole());
+  m_stale.clear();
+  m_wholeStale = true;
+  m_fetchFailed = false;
+}
+
+bool XDisplayScreen::waitUntilLost(int wakeFd) const {
+  // The display closing its end is all that wakes this; its reports do not.
+  pollfd watched[2] = {{xcb_get_file_descriptor(m_display->display.connection.get()), POLLRDHUP, 0},
+                       {wakeFd, POLLIN, 0}};
+  for (;;) {
+    if (::poll(watched, 2, -1) < 0) continue;
+    if (watched[1].revents != 0) return false;
+    if (watched[0].revents != 0) return true;
+  }
+}
+
+bool XDisplayScreen::reconnect(std::string& error) {
+  std::unique_ptr<Display> display = connect(m_name, error);
+  if (!display) return false;
+  std::unique_lock lock(m_mutex);
+  m_noReaders.wait(lock, [this] { return m_readers == 0; });
+  take(display);
+  return true;
 }
 
 XDisplayScreen::~XDisplayScreen() = default;
 
 const std::array<PaletteEntry, 256>& XDisplayScreen::systemPalette() const { return paletteDeviceColors(); }
 
-const std::string& XDisplayScreen::displayName() const { return m_display->display.name; }
-
-bool XDisplayScreen::sharesMemory() const { return m_display->reader->sharesMemory(); }
+bool XDisplayScreen::sharesMemory() const {
+  std::lock_guard lock(m_mutex);
+  return m_display->reader->sharesMemory();
+}
 
 std::uint64_t XDisplayScreen::imageRequests() const {
   std::lock_guard lock(m_mutex);
@@ -131,8 +171,8 @@ void XDisplayScreen::collectDamage() const {
 }
 
 void XDisplayScreen::markStale(const RECT& area) const {
-  const RECT onScreen{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, m_width),
-                      std::min(area.bottom, m_height)};
+  const RECT onScreen{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, m_width.load()),
+                      std::min(area.bottom, m_height.load())};
   if (m_wholeStale || onScreen.right <= onScreen.left || onScreen.bottom <= onScreen.top) return;
   if (m_stale.size() == kMostStaleAreas) {
     m_wholeStale = true;
@@ -143,17 +183,21 @@ void XDisplayScreen::markStale(const RECT& area) const {
 }
 
 void XDisplayScreen::refresh() {
+  // A display that is gone has nothing newer: its last picture stays.
+  if (xcb_connection_has_error(m_display->display.connection.get()) != 0) return;
   const std::vector<RECT> areas = m_wholeStale ? std::vector<RECT>{whole()} : std::move(m_stale);
   m_stale.clear();
   m_wholeStale = false;
   const XPixelLayout& layout = m_display->layout;
-  const std::size_t bytes = static_cast<std::size_t>(m_bitsPerPixel / 8);
-  const std::size_t pitch = static_cast<std::size_t>(m_width) * bytes;
+  const int width = m_width.load();
+  const int height = m_height.load();
+  const std::size_t bytes = static_cast<std::size_t>(m_bitsPerPixel.load() / 8);
+  const std::size_t pitch = static_cast<std::size_t>(width) * bytes;
   XImageReader& reader = *m_display->reader;
   for (const RECT& area : areas) {
     ++m_imageRequests;
     const int count = area.right - area.left;
-    const bool whole = count == m_width && area.bottom - area.top == m_height;
+    const bool whole = count == width && area.bottom - area.top == height;
     bool read = false;
     if (whole && reader.frame() != nullptr) {
       // One copy, the display's own, straight into the frame served.
@@ -186,11 +230,11 @@ gdi::PixelView XDisplayScreen::lockPixels(gdi::Access access) {
   ++m_readers;
   gdi::PixelView view;
   view.topRow = m_pixels;
-  view.pitch = static_cast<std::ptrdiff_t>(m_width) * (m_bitsPerPixel / 8);
-  view.width = m_width;
-  view.height = m_height;
-  view.bitCount = m_bitsPerPixel;
-  view.green6 = m_bitsPerPixel == 16;
+  view.pitch = static_cast<std::ptrdiff_t>(m_width.load()) * (m_bitsPerPixel.load() / 8);
+  view.width = m_width.load();
+  view.height = m_height.load();
+  view.bitCount = m_bitsPerPixel.load();
+  view.green6 = view.bitCount == 16;
   return view;
 }
 
@@ -199,7 +243,7 @@ gdi::PixelView XDisplayScreen::lockForWriting(const RECT&) { return {}; }
 void XDisplayScreen::unlockPixels(gdi::Access access) {
   if (access == gdi::Access::write) return;
   std::lock_guard lock(m_mutex);
-  --m_readers;
+  if (--m_readers == 0) m_noReaders.notify_all();
 }
 
 std::uint64_t XDisplayScreen::generation() const {

@@ -14,11 +14,17 @@
 // the screen, so that under the read lock the count belongs to the pixels
 // seen.
 //
+// A display that goes away leaves its last picture served, unchanged, until
+// reconnect() finds it again, possibly at another size: the screen takes the
+// new size between two readers and counts a change of the whole of it.
+//
 // The device does not draw here: the write locks give an empty view (every
 // drawing is clipped away) and count no change.
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -39,9 +45,9 @@ class XDisplayScreen final : public Screen {
   static std::unique_ptr<XDisplayScreen> open(std::string_view displayName, std::string& error);
   ~XDisplayScreen() override;
 
-  int width() const override { return m_width; }
-  int height() const override { return m_height; }
-  int bitsPerPixel() const override { return m_bitsPerPixel; }
+  int width() const override { return m_width.load(); }
+  int height() const override { return m_height.load(); }
+  int bitsPerPixel() const override { return m_bitsPerPixel.load(); }
   const std::array<PaletteEntry, 256>& systemPalette() const override;
 
   gdi::PixelView lockPixels(gdi::Access access) override;
@@ -52,28 +58,42 @@ class XDisplayScreen final : public Screen {
   std::vector<RECT> changedSince(std::uint64_t generation) const override;
 
   // The display's name, as given or as $DISPLAY named it.
-  const std::string& displayName() const;
+  const std::string& displayName() const { return m_name; }
   // Images come through shared memory rather than in replies.
   bool sharesMemory() const;
+  // Returns true once the display is gone (its connection closed), false as
+  // soon as `wakeFd` is readable. One caller at a time, the one that
+  // reconnects.
+  bool waitUntilLost(int wakeFd) const;
+  // Connects to the display of the same name again and serves it from now
+  // on; false, with `error` set as open() sets it, when it cannot.
+  bool reconnect(std::string& error);
   // Image requests sent to the display so far.
   std::uint64_t imageRequests() const;
 
  private:
   struct Display;  // the connection and what reads and watches the display
 
-  XDisplayScreen(std::unique_ptr<Display> display, int width, int height, int bitsPerPixel);
-  RECT whole() const { return {0, 0, m_width, m_height}; }
+  explicit XDisplayScreen(std::unique_ptr<Display> display);
+  static std::unique_ptr<Display> connect(std::string_view displayName, std::string& error);
+  RECT whole() const { return {0, 0, m_width.load(), m_height.load()}; }
+  // With m_mutex held and no reader: serves `display` from now on.
+  void take(std::unique_ptr<Display>& display);
   // All with m_mutex held and no reader.
   void collectDamage() const;
   void markStale(const RECT& area) const;
   void refresh();
 
-  std::unique_ptr<Display> m_display;
-  const int m_width;
-  const int m_height;
-  const int m_bitsPerPixel;
+  const std::string m_name;
+  std::unique_ptr<Display> m_display;  // replaced only while there is no reader
+  // Read without the lock (the frame pipeline asks before it locks); written
+  // with it, while there is no reader.
+  std::atomic<int> m_width{0};
+  std::atomic<int> m_height{0};
+  std::atomic<int> m_bitsPerPixel{0};
 
   mutable std::mutex m_mutex;
+  std::condition_variable m_noReaders;
   int m_readers = 0;
   std::vector<std::uint8_t> m_shadow;  // empty when the reader keeps the frame
   std::uint8_t* m_pixels = nullptr;    // the frame or the shadow; changed only while there is no reader

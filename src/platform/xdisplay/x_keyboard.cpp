@@ -1,6 +1,7 @@
 #include "platform/xdisplay/x_keyboard.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/xdisplay/x_connection.h"
 
@@ -9,6 +10,8 @@ namespace {
 
 // Enough for any text typed at once, few enough to leave the mapping mostly alone.
 constexpr std::size_t kMostSpares = 8;
+// How long the spare keycodes' emptying may take at the end, as for any input.
+constexpr std::chrono::seconds kEmptyingBound{1};
 
 }  // namespace
 
@@ -32,10 +35,16 @@ XKeyboard::XKeyboard(xcb_connection_t* connection)
 }
 
 XKeyboard::~XKeyboard() {
+  bool emptied = false;
   for (const Binding& spare : m_spares) {
-    if (spare.keysym != 0) setKeysym(spare.keycode, XCB_NO_SYMBOL);
+    if (spare.keysym == 0) continue;
+    setKeysym(spare.keycode, XCB_NO_SYMBOL);
+    emptied = true;
   }
-  xcb_flush(m_connection);
+  // A connection closed right after the requests may be gone before the
+  // display has read them (a display that does not reset keeps the bindings):
+  // the display's answer to a later request says it has them.
+  if (emptied) roundTrip(m_connection, kEmptyingBound);
 }
 
 std::optional<XKeyboard::Key> XKeyboard::find(std::uint32_t keysym) const {
