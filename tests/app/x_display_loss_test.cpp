@@ -7,6 +7,7 @@
 #include <signal.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct LossCase {
   std::vector<std::string> extraArguments;
   const char* said;  // what the device says of its window, when it has one
 };
+
+// Named in test listings by its name alone, so that a test's name stays the
+// same from one build to the next.
+void PrintTo(const LossCase& loss, std::ostream* out) { *out << loss.name; }
 
 class XDisplayLossTest : public ::testing::TestWithParam<LossCase> {};
 
