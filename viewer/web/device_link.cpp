@@ -4,37 +4,52 @@
 #include <boost/asio/steady_timer.hpp>
 #include <utility>
 
+#include "viewer/web/idle_sessions.h"
+
 namespace lumivue::web {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 using ErrorCode = boost::system::error_code;
 
-DeviceLink::DeviceLink(asio::io_context& io, std::string host, std::uint16_t port, std::chrono::milliseconds timeout)
-    : io_(io), host_(std::move(host)), port_(port), timeout_(timeout) {}
+DeviceLink::DeviceLink(asio::io_context& io, std::string host, std::uint16_t port, std::chrono::milliseconds timeout,
+                       MakeRoom makeRoom)
+    : io_(io), host_(std::move(host)), port_(port), timeout_(timeout), makeRoom_(std::move(makeRoom)) {}
 
-DeviceLink::DeviceLink(asio::io_context& io, const tcp::endpoint& endpoint, std::chrono::milliseconds timeout)
-    : io_(io), timeout_(timeout) {
+DeviceLink::DeviceLink(asio::io_context& io, const tcp::endpoint& endpoint, std::chrono::milliseconds timeout,
+                       MakeRoom makeRoom)
+    : io_(io), timeout_(timeout), makeRoom_(std::move(makeRoom)) {
   acceptor_.emplace(io, endpoint);
 }
 
 std::uint16_t DeviceLink::listeningPort() const { return acceptor_ ? acceptor_->local_endpoint().port() : 0; }
 
-void DeviceLink::open(Handler done, StillWanted stillWanted) {
+DeviceLink::Ticket DeviceLink::open(Handler done) {
+  const Ticket ticket = nextTicket_++;
   if (acceptor_) {
     if (kept_) {
       tcp::socket socket = std::move(*kept_);
       kept_.reset();
-      return done(ErrorCode{}, std::move(socket));
+      done(ErrorCode{}, std::move(socket));
+      return ticket;
     }
-    waiters_.push_back({std::move(done), std::move(stillWanted)});
+    waiters_.push_back({ticket, std::move(done)});
     acceptNext();
-    return;
+    return ticket;
   }
   // The resolver, the socket and the deadline live as long as the attempt,
   // which ends once: connected, failed, or out of time.
-  struct Attempt {
-    Attempt(asio::io_context& io, Handler handler) : resolver(io), socket(io), deadline(io), done(std::move(handler)) {}
+  struct Attempt : std::enable_shared_from_this<Attempt> {
+    Attempt(asio::io_context& io, Handler handler, MakeRoom room)
+        : resolver(io), socket(io), deadline(io), done(std::move(handler)), makeRoom(std::move(room)) {}
+    void connect(const tcp::resolver::results_type& results) {
+      asio::async_connect(socket, results,
+                          [self = shared_from_this(), results](const ErrorCode& error, const tcp::endpoint&) {
+                            if (self->done && outOfDescriptors(error) && self->makeRoom())
+                              return self->connect(results);
+                            self->finish(error);
+                          });
+    }
     void finish(const ErrorCode& error) {
       if (!done) return;
       deadline.cancel();
@@ -46,8 +61,9 @@ void DeviceLink::open(Handler done, StillWanted stillWanted) {
     tcp::socket socket;
     asio::steady_timer deadline;
     Handler done;
+    MakeRoom makeRoom;
   };
-  auto attempt = std::make_shared<Attempt>(io_, std::move(done));
+  auto attempt = std::make_shared<Attempt>(io_, std::move(done), makeRoom_);
   attempt->deadline.expires_after(timeout_);
   attempt->deadline.async_wait([attempt](const ErrorCode& error) {
     if (error || !attempt->done) return;
@@ -56,14 +72,17 @@ void DeviceLink::open(Handler done, StillWanted stillWanted) {
     attempt->socket.close(ignored);
     attempt->finish(asio::error::timed_out);
   });
-  attempt->resolver.async_resolve(
-      host_, std::to_string(port_), [attempt](const ErrorCode& error, const tcp::resolver::results_type& results) {
-        if (!attempt->done) return;
-        if (error) return attempt->finish(error);
-        asio::async_connect(attempt->socket, results, [attempt](const ErrorCode& connectError, const tcp::endpoint&) {
-          attempt->finish(connectError);
-        });
-      });
+  attempt->resolver.async_resolve(host_, std::to_string(port_),
+                                  [attempt](const ErrorCode& error, const tcp::resolver::results_type& results) {
+                                    if (!attempt->done) return;
+                                    if (error) return attempt->finish(error);
+                                    attempt->connect(results);
+                                  });
+  return ticket;
+}
+
+void DeviceLink::withdraw(Ticket ticket) {
+  std::erase_if(waiters_, [ticket](const Waiter& waiter) { return waiter.ticket == ticket; });
 }
 
 void DeviceLink::acceptNext() {
@@ -76,7 +95,7 @@ void DeviceLink::acceptNext() {
 }
 
 void DeviceLink::onDeviceConnected(const ErrorCode& error, tcp::socket socket) {
-  while (!waiters_.empty() && waiters_.front().stillWanted && !waiters_.front().stillWanted()) waiters_.pop_front();
+  if (outOfDescriptors(error) && makeRoom_()) return acceptNext();
   if (waiters_.empty()) {
     if (!error) kept_.emplace(std::move(socket));
     return;
