@@ -108,7 +108,7 @@ class BridgeTest : public ::testing::Test {
     std::optional<ErrorCode> done;
     tcp::socket socket(io_);
     device_.async_accept(socket, [&](const ErrorCode& error) { done = error; });
-    EXPECT_TRUE(runUntilSet(io_, done));
+    EXPECT_TRUE(runUntilSetOrCancel(io_, done, [&] { device_.cancel(); }));
     EXPECT_FALSE(done.value_or(asio::error::timed_out));
     return socket;
   }
@@ -167,12 +167,12 @@ class BridgeTest : public ::testing::Test {
     request.set(http::field::host, bridge.host());
     std::optional<ErrorCode> done;
     http::async_write(socket, request, [&](const ErrorCode& error, std::size_t) { done = error; });
-    EXPECT_TRUE(runUntilSet(io_, done));
+    EXPECT_TRUE(runUntilSetOrCancel(io_, done, [&] { socket.close(); }));
     beast::flat_buffer buffer;
     http::response<http::string_body> response;
     done.reset();
     http::async_read(socket, buffer, response, [&](const ErrorCode& error, std::size_t) { done = error; });
-    EXPECT_TRUE(runUntilSet(io_, done));
+    EXPECT_TRUE(runUntilSetOrCancel(io_, done, [&] { socket.close(); }));
     EXPECT_FALSE(done.value_or(asio::error::timed_out));
     return response;
   }

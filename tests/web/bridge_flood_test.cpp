@@ -3,6 +3,7 @@
 // lowered descriptor limit is not the test's.
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,8 @@ class ForkedBridge : public ServedPage {
     pid_ = fork();
     if (pid_ < 0) throw std::system_error(errno, std::generic_category(), "fork");
     if (pid_ == 0) {
+      // A test that ends without its destructor takes the bridge with it.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       close(channel[0]);
       serve(options, spare, channel[1]);
     }
@@ -113,11 +116,12 @@ TEST_F(BridgeFloodTest, IdleConnectionsPastTheDescriptorLimitNeitherSpinNorKeepA
   EXPECT_LT(cpuSeconds, 0.2 * wall.count()) << cpuSeconds << " s of processor time in " << wall.count() << " s";
 
   // A tab with the token still gets the page and reaches the device.
-  EXPECT_EQ(get(bridge, std::string("/?token=") + kToken).result(), http::status::ok);
+  ASSERT_EQ(get(bridge, std::string("/?token=") + kToken).result(), http::status::ok);
   WebSocket tab(io_);
   openWebSocket(tab, bridge);
   sendMessage(tab, "A");
   tcp::socket device = acceptDevice();
+  ASSERT_TRUE(device.is_open()) << "the tab's connection did not reach the device";
   EXPECT_EQ(readFromDevice(device, 1), "A");
   writeAll(device, "screen");
   EXPECT_EQ(readMessages(tab, 6), "screen");

@@ -4,21 +4,17 @@
 #include <boost/asio/steady_timer.hpp>
 #include <utility>
 
-#include "viewer/web/idle_sessions.h"
-
 namespace lumivue::web {
 
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 using ErrorCode = boost::system::error_code;
 
-DeviceLink::DeviceLink(asio::io_context& io, std::string host, std::uint16_t port, std::chrono::milliseconds timeout,
-                       MakeRoom makeRoom)
-    : io_(io), host_(std::move(host)), port_(port), timeout_(timeout), makeRoom_(std::move(makeRoom)) {}
+DeviceLink::DeviceLink(asio::io_context& io, std::string host, std::uint16_t port, std::chrono::milliseconds timeout)
+    : io_(io), host_(std::move(host)), port_(port), timeout_(timeout) {}
 
-DeviceLink::DeviceLink(asio::io_context& io, const tcp::endpoint& endpoint, std::chrono::milliseconds timeout,
-                       MakeRoom makeRoom)
-    : io_(io), timeout_(timeout), makeRoom_(std::move(makeRoom)) {
+DeviceLink::DeviceLink(asio::io_context& io, const tcp::endpoint& endpoint, std::chrono::milliseconds timeout)
+    : io_(io), timeout_(timeout) {
   acceptor_.emplace(io, endpoint);
 }
 
@@ -39,17 +35,8 @@ DeviceLink::Ticket DeviceLink::open(Handler done) {
   }
   // The resolver, the socket and the deadline live as long as the attempt,
   // which ends once: connected, failed, or out of time.
-  struct Attempt : std::enable_shared_from_this<Attempt> {
-    Attempt(asio::io_context& io, Handler handler, MakeRoom room)
-        : resolver(io), socket(io), deadline(io), done(std::move(handler)), makeRoom(std::move(room)) {}
-    void connect(const tcp::resolver::results_type& results) {
-      asio::async_connect(socket, results,
-                          [self = shared_from_this(), results](const ErrorCode& error, const tcp::endpoint&) {
-                            if (self->done && outOfDescriptors(error) && self->makeRoom())
-                              return self->connect(results);
-                            self->finish(error);
-                          });
-    }
+  struct Attempt {
+    Attempt(asio::io_context& io, Handler handler) : resolver(io), socket(io), deadline(io), done(std::move(handler)) {}
     void finish(const ErrorCode& error) {
       if (!done) return;
       deadline.cancel();
@@ -61,9 +48,8 @@ DeviceLink::Ticket DeviceLink::open(Handler done) {
     tcp::socket socket;
     asio::steady_timer deadline;
     Handler done;
-    MakeRoom makeRoom;
   };
-  auto attempt = std::make_shared<Attempt>(io_, std::move(done), makeRoom_);
+  auto attempt = std::make_shared<Attempt>(io_, std::move(done));
   attempt->deadline.expires_after(timeout_);
   attempt->deadline.async_wait([attempt](const ErrorCode& error) {
     if (error || !attempt->done) return;
@@ -72,12 +58,14 @@ DeviceLink::Ticket DeviceLink::open(Handler done) {
     attempt->socket.close(ignored);
     attempt->finish(asio::error::timed_out);
   });
-  attempt->resolver.async_resolve(host_, std::to_string(port_),
-                                  [attempt](const ErrorCode& error, const tcp::resolver::results_type& results) {
-                                    if (!attempt->done) return;
-                                    if (error) return attempt->finish(error);
-                                    attempt->connect(results);
-                                  });
+  attempt->resolver.async_resolve(
+      host_, std::to_string(port_), [attempt](const ErrorCode& error, const tcp::resolver::results_type& results) {
+        if (!attempt->done) return;
+        if (error) return attempt->finish(error);
+        asio::async_connect(attempt->socket, results, [attempt](const ErrorCode& connectError, const tcp::endpoint&) {
+          attempt->finish(connectError);
+        });
+      });
   return ticket;
 }
 
@@ -95,7 +83,6 @@ void DeviceLink::acceptNext() {
 }
 
 void DeviceLink::onDeviceConnected(const ErrorCode& error, tcp::socket socket) {
-  if (outOfDescriptors(error) && makeRoom_()) return acceptNext();
   if (waiters_.empty()) {
     if (!error) kept_.emplace(std::move(socket));
     return;

@@ -19,22 +19,18 @@ class DeviceLink {
  public:
   using Socket = boost::asio::ip::tcp::socket;
   using Handler = std::function<void(const boost::system::error_code&, Socket)>;
-  // Called when the process has no descriptor left for the device's
-  // connection; true when it has freed one, and the link tries again.
-  using MakeRoom = std::function<bool()>;
   using Ticket = std::uint64_t;
 
   // Connects to host:port for each request; the host may be a name. Finding
   // the host and connecting to it together fail with timed_out after `timeout`.
-  DeviceLink(boost::asio::io_context& io, std::string host, std::uint16_t port, std::chrono::milliseconds timeout,
-             MakeRoom makeRoom);
+  DeviceLink(boost::asio::io_context& io, std::string host, std::uint16_t port, std::chrono::milliseconds timeout);
   // Listens on `endpoint`; each request takes the device's next connection,
   // awaited without limit, in the order asked. A connection that comes when
   // no request waits is kept for the next one: the device connects out once,
   // when its user says so. Throws boost::system::system_error when the
   // address cannot be bound.
   DeviceLink(boost::asio::io_context& io, const boost::asio::ip::tcp::endpoint& endpoint,
-             std::chrono::milliseconds timeout, MakeRoom makeRoom);
+             std::chrono::milliseconds timeout);
 
   // Calls `done` on the I/O thread with a connected socket or the error,
   // unless the request is withdrawn first.
@@ -63,7 +59,6 @@ class DeviceLink {
   std::string host_;
   std::uint16_t port_ = 0;
   std::chrono::milliseconds timeout_{0};
-  MakeRoom makeRoom_;
   std::optional<boost::asio::ip::tcp::acceptor> acceptor_;
   std::deque<Waiter> waiters_;
   std::optional<Socket> kept_;  // the device's connection nobody wanted when it came

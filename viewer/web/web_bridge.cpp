@@ -57,8 +57,10 @@ struct WebBridge::State {
       }
       // A connection that went before it was taken leaves nothing to wait for.
       if (error == asio::error::connection_aborted) return accept();
-      // Out of descriptors, the connection that has waited longest for its
-      // request makes room for the new one, which may be a browser.
+      // Out of descriptors (at the limit the system says so even when no
+      // connection waits), the connection that has waited longest for its
+      // request makes room: for the new one, which may be a browser, or for a
+      // tab's connection to the device.
       if (outOfDescriptors(error) && idle->shedOldest()) return accept();
       acceptPause.expires_after(nextPause);
       nextPause = std::min(nextPause * 2, kLongestAcceptPause);
@@ -83,19 +85,17 @@ WebBridge::WebBridge(const BridgeOptions& options) : state_(std::make_unique<Sta
     throw BridgeError("cannot serve the page on " + options.http.host + ":" + std::to_string(options.http.port) + ": " +
                       error.code().message());
   }
-  // A tab's connection to the device needs a descriptor too.
-  const DeviceLink::MakeRoom makeRoom = [idle = state.idle] { return idle->shedOldest(); };
   if (options.deviceConnectsOut) {
     const tcp::endpoint deviceEndpoint = endpointOf(options.device, "device address");
     try {
-      state.device = std::make_shared<DeviceLink>(state.io, deviceEndpoint, options.deviceTimeout, makeRoom);
+      state.device = std::make_shared<DeviceLink>(state.io, deviceEndpoint, options.deviceTimeout);
     } catch (const boost::system::system_error& error) {
       throw BridgeError("cannot listen for the device on " + options.device.host + ":" +
                         std::to_string(options.device.port) + ": " + error.code().message());
     }
   } else {
-    state.device = std::make_shared<DeviceLink>(state.io, options.device.host, options.device.port,
-                                                options.deviceTimeout, makeRoom);
+    state.device =
+        std::make_shared<DeviceLink>(state.io, options.device.host, options.device.port, options.deviceTimeout);
   }
   state.accept();
 }
