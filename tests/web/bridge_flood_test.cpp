@@ -97,6 +97,10 @@ class ForkedBridge : public ServedPage {
 class BridgeFloodTest : public BridgeTest {};
 
 TEST_F(BridgeFloodTest, IdleConnectionsPastTheDescriptorLimitNeitherSpinNorKeepATabOut) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a sanitizing build checks types through descriptors of its own, which the bridge at its limit "
+                  "does not have";
+#endif
   ForkedBridge bridge(toFakeDevice(), 32);
   ASSERT_NE(bridge.port(), 0) << "the bridge did not start";
   std::vector<tcp::socket> flood;
