@@ -19,4 +19,14 @@ bool runUntilSet(boost::asio::io_context& io, const std::optional<T>& result) {
   return result.has_value();
 }
 
+// As runUntilSet; a step that has not completed in time is cancelled and run
+// to its end, so that it cannot outlive what it writes into.
+template <typename T, typename Cancel>
+bool runUntilSetOrCancel(boost::asio::io_context& io, const std::optional<T>& result, Cancel cancel) {
+  if (runUntilSet(io, result)) return true;
+  cancel();
+  runUntilSet(io, result);
+  return false;
+}
+
 }  // namespace lumivue::web::testing

@@ -1,184 +1,19 @@
 // The bridge between a browser's WebSocket and the device, on loopback: a
 // Beast client plays the browser and a listener in the test the device.
-#include <gtest/gtest.h>
-
-#include <boost/asio/buffer.hpp>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/read.hpp>
-#include <boost/asio/write.hpp>
-#include <boost/beast/core/buffers_to_string.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "viewer/web/web_bridge.h"
-#include "web/async_wait.h"
+#include "support/wait_for.h"
+#include "web/bridge_fixture.h"
 
 namespace lumivue::web {
 namespace {
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-using ErrorCode = boost::system::error_code;
-using WebSocket = websocket::stream<tcp::socket>;
-using testing::runUntilSet;
-
-constexpr const char* kToken = "0123456789abcdef0123456789abcdef";
-const asio::ip::address kLoopback = asio::ip::make_address("127.0.0.1");
-
-std::string view(beast::string_view text) { return {text.data(), text.size()}; }
-
-// The bridge on an ephemeral loopback port, serving on a thread of its own.
-class RunningBridge {
- public:
-  explicit RunningBridge(BridgeOptions options) : bridge_(withLoopbackPage(std::move(options))) {
-    thread_ = std::thread([this] { bridge_.run(); });
-  }
-  ~RunningBridge() {
-    bridge_.stop();
-    thread_.join();
-  }
-
-  WebBridge& operator*() { return bridge_; }
-  std::uint16_t port() const { return bridge_.httpPort(); }
-  std::string host() const { return "127.0.0.1:" + std::to_string(port()); }
-  std::string origin() const { return "http://" + host(); }
-
- private:
-  static BridgeOptions withLoopbackPage(BridgeOptions options) {
-    options.http = {"127.0.0.1", 0};
-    options.token = kToken;
-    return options;
-  }
-
-  WebBridge bridge_;
-  std::thread thread_;
-};
-
-class BridgeTest : public ::testing::Test {
- protected:
-  BridgeOptions toFakeDevice() {
-    BridgeOptions options;
-    options.device = {"127.0.0.1", device_.local_endpoint().port()};
-    return options;
-  }
-
-  ErrorCode connect(tcp::socket& socket, std::uint16_t port) {
-    std::optional<ErrorCode> done;
-    socket.async_connect({kLoopback, port}, [&](const ErrorCode& error) { done = error; });
-    return runUntilSet(io_, done) ? *done : asio::error::timed_out;
-  }
-
-  ErrorCode openWebSocket(WebSocket& ws, const RunningBridge& bridge, const std::string& target,
-                          const std::optional<std::string>& origin, websocket::response_type& response) {
-    if (const ErrorCode error = connect(ws.next_layer(), bridge.port())) return error;
-    ws.set_option(websocket::stream_base::decorator([origin](websocket::request_type& request) {
-      if (origin) request.set(http::field::origin, *origin);
-    }));
-    std::optional<ErrorCode> done;
-    ws.async_handshake(response, bridge.host(), target, [&](const ErrorCode& error) { done = error; });
-    return runUntilSet(io_, done) ? *done : asio::error::timed_out;
-  }
-
-  void openWebSocket(WebSocket& ws, const RunningBridge& bridge) {
-    websocket::response_type response;
-    ASSERT_FALSE(openWebSocket(ws, bridge, std::string("/ws?token=") + kToken, bridge.origin(), response));
-    ws.binary(true);
-  }
-
-  tcp::socket acceptDevice() {
-    std::optional<ErrorCode> done;
-    tcp::socket socket(io_);
-    device_.async_accept(socket, [&](const ErrorCode& error) { done = error; });
-    EXPECT_TRUE(runUntilSet(io_, done));
-    EXPECT_FALSE(done.value_or(asio::error::timed_out));
-    return socket;
-  }
-
-  template <typename Stream>
-  void writeAll(Stream& stream, const std::string& bytes) {
-    std::optional<ErrorCode> done;
-    asio::async_write(stream, asio::buffer(bytes), [&](const ErrorCode& error, std::size_t) { done = error; });
-    ASSERT_TRUE(runUntilSet(io_, done));
-    ASSERT_FALSE(*done);
-  }
-
-  void sendMessage(WebSocket& ws, const std::string& bytes) {
-    std::optional<ErrorCode> done;
-    ws.async_write(asio::buffer(bytes), [&](const ErrorCode& error, std::size_t) { done = error; });
-    ASSERT_TRUE(runUntilSet(io_, done));
-    ASSERT_FALSE(*done);
-  }
-
-  // Exactly `length` bytes from the device's side, or what came before an error.
-  std::string readFromDevice(tcp::socket& socket, std::size_t length) {
-    std::string bytes(length, '\0');
-    std::optional<ErrorCode> done;
-    asio::async_read(socket, asio::buffer(bytes), [&](const ErrorCode& error, std::size_t) { done = error; });
-    EXPECT_TRUE(runUntilSet(io_, done));
-    EXPECT_FALSE(done.value_or(asio::error::timed_out));
-    return bytes;
-  }
-
-  // Messages from the bridge until `length` bytes have come, in order.
-  std::string readMessages(WebSocket& ws, std::size_t length) {
-    std::string bytes;
-    while (bytes.size() < length) {
-      beast::flat_buffer buffer;
-      std::optional<ErrorCode> done;
-      ws.async_read(buffer, [&](const ErrorCode& error, std::size_t) { done = error; });
-      if (!runUntilSet(io_, done) || *done) break;
-      EXPECT_TRUE(ws.got_binary());
-      bytes += beast::buffers_to_string(buffer.data());
-    }
-    return bytes;
-  }
-
-  // What ends the WebSocket: the error of the next read.
-  ErrorCode nextReadError(WebSocket& ws) {
-    beast::flat_buffer buffer;
-    std::optional<ErrorCode> done;
-    ws.async_read(buffer, [&](const ErrorCode& error, std::size_t) { done = error; });
-    return runUntilSet(io_, done) ? *done : asio::error::timed_out;
-  }
-
-  http::response<http::string_body> get(const RunningBridge& bridge, const std::string& target) {
-    tcp::socket socket(io_);
-    EXPECT_FALSE(connect(socket, bridge.port()));
-    http::request<http::empty_body> request{http::verb::get, target, 11};
-    request.set(http::field::host, bridge.host());
-    std::optional<ErrorCode> done;
-    http::async_write(socket, request, [&](const ErrorCode& error, std::size_t) { done = error; });
-    EXPECT_TRUE(runUntilSet(io_, done));
-    beast::flat_buffer buffer;
-    http::response<http::string_body> response;
-    done.reset();
-    http::async_read(socket, buffer, response, [&](const ErrorCode& error, std::size_t) { done = error; });
-    EXPECT_TRUE(runUntilSet(io_, done));
-    EXPECT_FALSE(done.value_or(asio::error::timed_out));
-    return response;
-  }
-
-  asio::io_context io_;
-  tcp::acceptor device_{io_, {kLoopback, 0}};
-};
-
-std::string bytePattern(std::size_t length) {
-  std::string bytes(length, '\0');
-  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>((i * 31 + i / 251) & 0xFF);
-  return bytes;
-}
+using namespace testing;
 
 TEST_F(BridgeTest, RelaysBytesBothWaysOnAConnectionOfItsOwn) {
   RunningBridge bridge(toFakeDevice());
@@ -392,6 +227,42 @@ TEST_F(BridgeTest, ATabClosedWhileWaitingForTheDeviceLeavesTheConnectionToTheNex
   EXPECT_EQ(readFromDevice(device, 2), "AC") << "what the waiting tab sent, in order";
   writeAll(device, "screen");
   EXPECT_EQ(readMessages(next, 6), "screen");
+}
+
+// With --listen a tab waits for the device without limit; one that closes
+// meanwhile, with a close frame or without a word, gives back its connection
+// and what it sent at once, and the tab that stays is served when the device comes.
+TEST_F(BridgeTest, TabsClosedWhileTheDeviceIsAwaitedAreLetGoAtOnce) {
+  BridgeOptions options;
+  options.device = {"127.0.0.1", 0};
+  options.deviceConnectsOut = true;
+  RunningBridge bridge(options);
+  WebSocket stays(io_);
+  openWebSocket(stays, bridge);
+  sendMessage(stays, "A");
+  const std::size_t before = openDescriptors();
+
+  const std::string chunk = bytePattern(60 * 1024);
+  for (int i = 0; i < 20; ++i) {
+    WebSocket tab(io_);
+    openWebSocket(tab, bridge);
+    for (int k = 0; k < 4; ++k) sendMessage(tab, chunk);
+    if (i % 2 == 0) {
+      std::optional<ErrorCode> closed;
+      tab.async_close(websocket::close_code::normal, [&](const ErrorCode& error) { closed = error; });
+      ASSERT_TRUE(runUntilSet(io_, closed));
+    } else {
+      tab.next_layer().close();
+    }
+  }
+  EXPECT_TRUE(test_support::WaitFor([&] { return openDescriptors() <= before; }))
+      << openDescriptors() << " descriptors open, " << before << " before the tabs came";
+
+  tcp::socket device(io_);
+  ASSERT_FALSE(connect(device, (*bridge).devicePort()));
+  EXPECT_EQ(readFromDevice(device, 1), "A");
+  writeAll(device, "screen");
+  EXPECT_EQ(readMessages(stays, 6), "screen");
 }
 
 std::string pageFile(const std::string& name) {

@@ -20,16 +20,18 @@ DeviceLink::DeviceLink(asio::io_context& io, const tcp::endpoint& endpoint, std:
 
 std::uint16_t DeviceLink::listeningPort() const { return acceptor_ ? acceptor_->local_endpoint().port() : 0; }
 
-void DeviceLink::open(Handler done, StillWanted stillWanted) {
+DeviceLink::Ticket DeviceLink::open(Handler done) {
+  const Ticket ticket = nextTicket_++;
   if (acceptor_) {
     if (kept_) {
       tcp::socket socket = std::move(*kept_);
       kept_.reset();
-      return done(ErrorCode{}, std::move(socket));
+      done(ErrorCode{}, std::move(socket));
+      return ticket;
     }
-    waiters_.push_back({std::move(done), std::move(stillWanted)});
+    waiters_.push_back({ticket, std::move(done)});
     acceptNext();
-    return;
+    return ticket;
   }
   // The resolver, the socket and the deadline live as long as the attempt,
   // which ends once: connected, failed, or out of time.
@@ -64,6 +66,11 @@ void DeviceLink::open(Handler done, StillWanted stillWanted) {
           attempt->finish(connectError);
         });
       });
+  return ticket;
+}
+
+void DeviceLink::withdraw(Ticket ticket) {
+  std::erase_if(waiters_, [ticket](const Waiter& waiter) { return waiter.ticket == ticket; });
 }
 
 void DeviceLink::acceptNext() {
@@ -76,7 +83,6 @@ void DeviceLink::acceptNext() {
 }
 
 void DeviceLink::onDeviceConnected(const ErrorCode& error, tcp::socket socket) {
-  while (!waiters_.empty() && waiters_.front().stillWanted && !waiters_.front().stillWanted()) waiters_.pop_front();
   if (waiters_.empty()) {
     if (!error) kept_.emplace(std::move(socket));
     return;

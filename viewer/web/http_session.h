@@ -1,6 +1,7 @@
 // One browser connection to the bridge: serves the page's files, and hands a
 // WebSocket upgrade to /ws that shows the token and comes from the page's own
-// origin to a Relay. Everything else is refused.
+// origin to a Relay. Everything else is refused. A request too large for the
+// bridge is answered so (431 or 413) before the connection closes.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
@@ -12,14 +13,22 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "viewer/web/device_link.h"
+#include "viewer/web/idle_sessions.h"
 
 namespace lumivue::web {
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
-  HttpSession(boost::asio::ip::tcp::socket socket, std::string token, std::shared_ptr<DeviceLink> device);
+  // While it waits for a request, the session is among `idle`, to be shed
+  // when the bridge runs out of descriptors.
+  HttpSession(boost::asio::ip::tcp::socket socket, std::string token, std::shared_ptr<DeviceLink> device,
+              std::shared_ptr<IdleSessions> idle);
+  ~HttpSession();
+  HttpSession(const HttpSession&) = delete;
+  HttpSession& operator=(const HttpSession&) = delete;
 
   void start();
 
@@ -31,7 +40,13 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   void onRequest(const boost::system::error_code& error);
   void upgrade(Request request);
   Response answer(const Request& request) const;
+  void refuse(boost::beast::http::status status, std::string_view why);
   void send(Response response);
+  void linger();
+  void discard();
+  void becomeIdle();
+  void leaveIdle();
+  void shed();
 
   boost::beast::tcp_stream stream_;
   std::string token_;
@@ -39,6 +54,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   boost::beast::flat_buffer buffer_;
   std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> parser_;
   std::shared_ptr<Response> response_;
+  std::shared_ptr<IdleSessions> idle_;
+  std::optional<IdleSessions::Ticket> idleTicket_;
 };
 
 }  // namespace lumivue::web

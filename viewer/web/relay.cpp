@@ -45,12 +45,17 @@ void Relay::onAccepted(const ErrorCode& error) {
   // Read at once, so that a page closed while the device is awaited gives up
   // its turn for the device's connection.
   readBrowser();
-  link_->open([self = shared_from_this()](const ErrorCode& openError,
-                                          tcp::socket device) { self->onDevice(openError, std::move(device)); },
-              [self = shared_from_this()] { return !self->closing_; });
+  const DeviceLink::Ticket ticket =
+      link_->open([self = shared_from_this()](const ErrorCode& openError, tcp::socket device) {
+        self->onDevice(openError, std::move(device));
+      });
+  // A connection kept for the next tab comes before open() returns; then nothing waits.
+  if (device_.is_open() || closing_) return;
+  awaitingDevice_ = ticket;
 }
 
 void Relay::onDevice(const ErrorCode& error, tcp::socket device) {
+  awaitingDevice_.reset();
   if (error == asio::error::timed_out) {
     return closeBrowser(websocket::close_code::try_again_later,
                         "cannot reach the device: no connection within " + std::to_string(timeout_.count()) + " ms");
@@ -159,6 +164,9 @@ void Relay::awaitAnswer() {
 }
 
 void Relay::closeDevice() {
+  // A relay still waiting for the device is held only by its request.
+  if (awaitingDevice_) link_->withdraw(*awaitingDevice_);
+  awaitingDevice_.reset();
   answerDeadline_.cancel();
   ErrorCode ignored;
   device_.shutdown(tcp::socket::shutdown_both, ignored);

@@ -13,7 +13,8 @@
 //
 // The browser is read from the start: what it sends before the device's
 // connection is there goes first once it is, and a browser that closes
-// meanwhile gives up its turn (a device that connects out does so once).
+// meanwhile gives up its turn (a device that connects out does so once) and
+// is let go at once, with what it sent.
 #pragma once
 
 #include <array>
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "viewer/web/device_link.h"
@@ -55,6 +57,7 @@ class Relay : public std::enable_shared_from_this<Relay> {
 
   boost::beast::websocket::stream<boost::beast::tcp_stream> browser_;
   std::shared_ptr<DeviceLink> link_;
+  std::optional<DeviceLink::Ticket> awaitingDevice_;
   boost::asio::ip::tcp::socket device_;
   boost::beast::flat_buffer fromBrowser_;
   std::array<char, 64 * 1024> fromDevice_{};

@@ -1,15 +1,19 @@
 #include "viewer/web/web_bridge.h"
 
+#include <algorithm>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/system/system_error.hpp>
+#include <chrono>
 #include <utility>
 
 #include "viewer/web/access_check.h"
 #include "viewer/web/bridge_error.h"
 #include "viewer/web/device_link.h"
 #include "viewer/web/http_session.h"
+#include "viewer/web/idle_sessions.h"
 
 namespace lumivue::web {
 
@@ -17,6 +21,12 @@ namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
 namespace {
+
+// An accept that fails for want of resources is tried again after a pause
+// that grows while it keeps failing: retrying at once would spin, since the
+// waiting connection keeps the listener ready.
+constexpr std::chrono::milliseconds kFirstAcceptPause{50};
+constexpr std::chrono::milliseconds kLongestAcceptPause{1000};
 
 tcp::endpoint endpointOf(const Endpoint& where, const char* what) {
   boost::system::error_code error;
@@ -30,6 +40,9 @@ tcp::endpoint endpointOf(const Endpoint& where, const char* what) {
 struct WebBridge::State {
   asio::io_context io{1};
   tcp::acceptor http{io};
+  asio::steady_timer acceptPause{io};
+  std::chrono::milliseconds nextPause = kFirstAcceptPause;
+  std::shared_ptr<IdleSessions> idle = std::make_shared<IdleSessions>();
   std::shared_ptr<DeviceLink> device;
   std::string token;
   std::string httpHost;
@@ -37,8 +50,23 @@ struct WebBridge::State {
   void accept() {
     http.async_accept(io, [this](const boost::system::error_code& error, tcp::socket socket) {
       if (error == asio::error::operation_aborted) return;
-      if (!error) std::make_shared<HttpSession>(std::move(socket), token, device)->start();
-      accept();
+      if (!error) {
+        nextPause = kFirstAcceptPause;
+        std::make_shared<HttpSession>(std::move(socket), token, device, idle)->start();
+        return accept();
+      }
+      // A connection that went before it was taken leaves nothing to wait for.
+      if (error == asio::error::connection_aborted) return accept();
+      // Out of descriptors (at the limit the system says so even when no
+      // connection waits), the connection that has waited longest for its
+      // request makes room: for the new one, which may be a browser, or for a
+      // tab's connection to the device.
+      if (outOfDescriptors(error) && idle->shedOldest()) return accept();
+      acceptPause.expires_after(nextPause);
+      nextPause = std::min(nextPause * 2, kLongestAcceptPause);
+      acceptPause.async_wait([this](const boost::system::error_code& waitError) {
+        if (!waitError) accept();
+      });
     });
   }
 };
