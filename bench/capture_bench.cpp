@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "frame/capture.h"
-#include "platform/ui/test_card.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/test_card.h"
 
 namespace {
 

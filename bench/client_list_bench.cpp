@@ -102,9 +102,4 @@ void BM_LoadAndFillClientChooser(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LoadAndFillClientChooser)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(30000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity();
+BENCHMARK(BM_LoadAndFillClientChooser)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "frame/compress.h"
-#include "frame/frame_difference.h"
 #include "frame/convert.h"
+#include "frame/frame_difference.h"
 #include "screen_like.h"
 
 namespace {
@@ -69,7 +69,8 @@ FramePair ChangedBand(int width, int height, int bitCount) {
   pair.current = pair.previous;
   const std::size_t stride = pair.previous.size() / static_cast<std::size_t>(height);
   const auto band = static_cast<std::ptrdiff_t>(stride * static_cast<std::size_t>(height / 3));
-  std::copy(other.begin() + band, other.begin() + band + static_cast<std::ptrdiff_t>(stride * 40), pair.current.begin() + band);
+  std::copy(other.begin() + band, other.begin() + band + static_cast<std::ptrdiff_t>(stride * 40),
+            pair.current.begin() + band);
   return pair;
 }
 
@@ -110,8 +111,8 @@ void BM_CompressDifferenceScreen(benchmark::State& state) {
     state.PauseTiming();
     std::memcpy(store.data(), pair.previous.data(), store.size());
     state.ResumeTiming();
-    written = CompressDifference(pair.current.data(), store.data(), static_cast<int>(store.size()), output.data(), bitCount,
-                                 &changed);
+    written = CompressDifference(pair.current.data(), store.data(), static_cast<int>(store.size()), output.data(),
+                                 bitCount, &changed);
     benchmark::DoNotOptimize(written);
     benchmark::DoNotOptimize(changed);
     benchmark::ClobberMemory();
@@ -146,9 +147,15 @@ void BM_ConvertTo1Bit(benchmark::State& state) { ConvertBenchmark(state, Convert
 void CompressSizes(benchmark::internal::Benchmark* b) {
   b->ArgNames({"width", "height", "bits"})->Args({240, 320, 16})->Args({1920, 1080, 32});
 }
-void ConvertSizes(benchmark::internal::Benchmark* b) { b->ArgNames({"width", "height"})->Args({240, 320})->Args({1920, 1080}); }
+void ConvertSizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"width", "height"})->Args({240, 320})->Args({1920, 1080});
+}
 void CopySizes(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"width", "height", "bits"})->Args({240, 320, 16})->Args({240, 320, 24})->Args({1920, 1080, 24})->Args({1920, 1080, 32});
+  b->ArgNames({"width", "height", "bits"})
+      ->Args({240, 320, 16})
+      ->Args({240, 320, 24})
+      ->Args({1920, 1080, 24})
+      ->Args({1920, 1080, 32});
 }
 
 }  // namespace

@@ -10,9 +10,9 @@
 #include "frame/frame_pipeline.h"
 #include "frame/frame_request.h"
 #include "net/screen_info.h"
+#include "paint_screen_like.h"
 #include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
-#include "paint_screen_like.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ void BM_CompressedDelta(benchmark::State& state) {
     replyBytes += Request(delta);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(g_cbPrevFrame));
-  state.counters["reply_bytes"] = benchmark::Counter(static_cast<double>(replyBytes), benchmark::Counter::kAvgIterations);
+  state.counters["reply_bytes"] =
+      benchmark::Counter(static_cast<double>(replyBytes), benchmark::Counter::kAvgIterations);
   state.counters["captured_bytes"] = benchmark::Counter(static_cast<double>(CapturedPixelBytes() - capturedBefore),
                                                         benchmark::Counter::kAvgIterations);
 }
@@ -68,8 +69,8 @@ BENCHMARK(BM_CompressedDelta)
 // The "A" request, the cheapest the server answers: the floor for a frame
 // request that finds nothing to send.
 void BM_ScreenInfo(benchmark::State& state) {
-  device::initScreen({static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                      static_cast<int>(state.range(2))});
+  device::initScreen(
+      {static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2))});
   for (auto _ : state) {
     int length = 0;
     std::uint8_t* reply = nullptr;

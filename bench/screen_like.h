@@ -18,23 +18,28 @@ inline std::vector<std::uint32_t> ScreenLikeColors(int width, int height, std::u
   std::vector<std::uint32_t> image(w * h);
   std::mt19937 random(seed);
   auto rgb = [](int r, int g, int b) {
-    return static_cast<std::uint32_t>((std::clamp(r, 0, 255) << 16) | (std::clamp(g, 0, 255) << 8) | std::clamp(b, 0, 255));
+    return static_cast<std::uint32_t>((std::clamp(r, 0, 255) << 16) | (std::clamp(g, 0, 255) << 8) |
+                                      std::clamp(b, 0, 255));
   };
   auto fill = [&](int x0, int y0, int x1, int y1, auto colorAt) {
     for (int y = std::max(y0, 0); y < std::min(y1, height); ++y) {
-      for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) image[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] = colorAt(x, y);
+      for (int x = std::max(x0, 0); x < std::min(x1, width); ++x)
+        image[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)] = colorAt(x, y);
     }
   };
   auto flat = [](std::uint32_t color) { return [color](int, int) { return color; }; };
 
   // Background: one colour per row, dark teal to blue.
-  fill(0, 0, width, height, [&](int, int y) { return rgb(0, 96 - 64 * y / std::max(height, 1), 128 + 64 * y / std::max(height, 1)); });
+  fill(0, 0, width, height,
+       [&](int, int y) { return rgb(0, 96 - 64 * y / std::max(height, 1), 128 + 64 * y / std::max(height, 1)); });
 
   // Icons down the left side.
   const int icon = std::max(width / 15, 8);
   for (int y = icon / 2; y + icon < height * 3 / 4; y += icon * 2) {
-    const std::uint32_t color = rgb(static_cast<int>(random() % 256), static_cast<int>(random() % 256), static_cast<int>(random() % 256));
-    fill(icon / 2, y, icon / 2 + icon, y + icon, [&](int x, int yy) { return ((x + yy) % 5 == 0) ? rgb(255, 255, 255) : color; });
+    const std::uint32_t color =
+        rgb(static_cast<int>(random() % 256), static_cast<int>(random() % 256), static_cast<int>(random() % 256));
+    fill(icon / 2, y, icon / 2 + icon, y + icon,
+         [&](int x, int yy) { return ((x + yy) % 5 == 0) ? rgb(255, 255, 255) : color; });
   }
 
   // Glyphs: 5x8 cells of ink, some pixels anti-aliased grey.
@@ -50,7 +55,9 @@ inline std::vector<std::uint32_t> ScreenLikeColors(int width, int height, std::u
     const int y1 = std::min(y0 + height / 2, height * 9 / 10);
     const int title = std::max(height / 30, 6);
     fill(x0 - 1, y0 - 1, x1 + 1, y1 + 1, flat(rgb(64, 64, 64)));
-    fill(x0, y0, x1, y0 + title, [&](int x, int) { return rgb(0, 32 + 160 * (x - x0) / std::max(x1 - x0, 1), 128 + 127 * (x - x0) / std::max(x1 - x0, 1)); });
+    fill(x0, y0, x1, y0 + title, [&](int x, int) {
+      return rgb(0, 32 + 160 * (x - x0) / std::max(x1 - x0, 1), 128 + 127 * (x - x0) / std::max(x1 - x0, 1));
+    });
     fill(x0, y0 + title, x1, y1, flat(rgb(255, 255, 255)));
     for (int line = y0 + title + 4; line + 10 < y1; line += 12) {
       int x = x0 + 4;
@@ -58,7 +65,9 @@ inline std::vector<std::uint32_t> ScreenLikeColors(int width, int height, std::u
         const int word = 2 + static_cast<int>(random() % 7);
         for (int c = 0; c < word && x + 6 < x1 - 4; ++c, x += 6) {
           const std::size_t glyph = random() % 26;
-          fill(x, line, x + 5, line + 8, [&](int gx, int gy) { return ink[font[glyph * 40 + static_cast<std::size_t>((gy - line) * 5 + (gx - x))]]; });
+          fill(x, line, x + 5, line + 8, [&](int gx, int gy) {
+            return ink[font[glyph * 40 + static_cast<std::size_t>((gy - line) * 5 + (gx - x))]];
+          });
         }
         x += 6;
       }
@@ -68,7 +77,8 @@ inline std::vector<std::uint32_t> ScreenLikeColors(int width, int height, std::u
   // Task bar with a gradient button.
   const int bar = std::max(height / 16, 4);
   fill(0, height - bar, width, height, flat(rgb(192, 192, 192)));
-  fill(2, height - bar + 2, width / 5, height - 2, [&](int x, int) { return rgb(255 - 200 * x / std::max(width / 5, 1), 200, 64); });
+  fill(2, height - bar + 2, width / 5, height - 2,
+       [&](int x, int) { return rgb(255 - 200 * x / std::max(width / 5, 1), 200, 64); });
   return image;
 }
 

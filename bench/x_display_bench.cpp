@@ -428,11 +428,10 @@ void BM_LumivueButtonUpdate(benchmark::State& state) {
   }
   const test_support::TemporaryFolder home;
   const std::uint16_t port = test_support::FreeLoopbackPort();
-  const auto server =
-      StartServer(state, test_support::ServerProgram(),
-                  {"--display", display->xvfb->display(), "--no-window", "--port", std::to_string(port), "--home",
-                   home.path()},
-                  port);
+  const auto server = StartServer(
+      state, test_support::ServerProgram(),
+      {"--display", display->xvfb->display(), "--no-window", "--port", std::to_string(port), "--home", home.path()},
+      port);
   if (!server) return;
   try {
     Connection viewer = Connection::open({"127.0.0.1", port});

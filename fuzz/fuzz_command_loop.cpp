@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "viewer/protocol/token_stream.h"
 #include "frame/compress.h"
 #include "net/command_loop.h"
-#include "platform/ui/desktop.h"
 #include "platform/core/device_config.h"
-#include "platform/ui/resources.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/resources.h"
 #include "res/program_resources.h"
+#include "viewer/protocol/token_stream.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Injected input must never reach anything outside this machine.

@@ -8,8 +8,7 @@
 int MakeConnectTarget(const CString& text, char* target, int capacity) {
   // Worst case four bytes a character, and room for the terminator.
   std::string converted(static_cast<std::size_t>(text.GetLength()) * 4 + 1, '\0');
-  if (!text.IsEmpty() &&
-      device::wideToMultiByte(text, converted.data(), static_cast<int>(converted.size())) == 0) {
+  if (!text.IsEmpty() && device::wideToMultiByte(text, converted.data(), static_cast<int>(converted.size())) == 0) {
     return TARGET_NOT_TEXT;
   }
   converted.resize(std::strlen(converted.c_str()));

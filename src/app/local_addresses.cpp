@@ -1,8 +1,8 @@
 #include "app/local_addresses.h"
 
-#include "platform/net/ip_address_table.h"
 #include "platform/core/memory.h"
 #include "platform/core/wide_format.h"
+#include "platform/net/ip_address_table.h"
 
 CString LocalAddressText() {
   namespace net = device::net;

@@ -44,12 +44,12 @@ std::unique_ptr<device::Thread> StartWorker(device::ThreadRoutine routine, void*
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CServerDlg, CDialog)
-ON_BN_CLICKED(IDC_SERVER_CONNECT, OnConnect)
-ON_WM_PAINT()
-ON_MESSAGE(WM_WORKER_STATE, OnWorkerState)
-ON_BN_CLICKED(IDC_SERVER_EDIT_CLIENTS, OnClients)
-ON_CBN_SELCHANGE(IDC_SERVER_CLIENTS, OnClientChanged)
-ON_CBN_EDITCHANGE(IDC_SERVER_CLIENTS, OnClientChanged)
+  ON_BN_CLICKED(IDC_SERVER_CONNECT, OnConnect)
+  ON_WM_PAINT()
+  ON_MESSAGE(WM_WORKER_STATE, OnWorkerState)
+  ON_BN_CLICKED(IDC_SERVER_EDIT_CLIENTS, OnClients)
+  ON_CBN_SELCHANGE(IDC_SERVER_CLIENTS, OnClientChanged)
+  ON_CBN_EDITCHANGE(IDC_SERVER_CLIENTS, OnClientChanged)
 END_MESSAGE_MAP()
 
 CServerDlg::CServerDlg(CWnd* pParent)

@@ -74,7 +74,8 @@ std::size_t repeatingBytes(const Input& in, std::size_t at, std::size_t limit) {
   }
   for (; i + 64 <= limit; i += 64) {
     std::uint8_t acc = 0;
-    for (std::size_t k = 0; k < 64; ++k) acc |= static_cast<std::uint8_t>(in.byte(at + i + k) ^ in.byte(at + i + k + U));
+    for (std::size_t k = 0; k < 64; ++k)
+      acc |= static_cast<std::uint8_t>(in.byte(at + i + k) ^ in.byte(at + i + k + U));
     if (acc != 0) break;
   }
   for (; i + 8 <= limit; i += 8) {

@@ -45,7 +45,8 @@ device::memory::LocalBlock<std::uint8_t> ConvertTo1Bit(const std::uint8_t* pixel
   return std::move(frame.block);
 }
 
-device::memory::LocalBlock<std::uint8_t> ConvertTo4Bit(const std::uint8_t* pixels, unsigned width, unsigned height, unsigned colors) {
+device::memory::LocalBlock<std::uint8_t> ConvertTo4Bit(const std::uint8_t* pixels, unsigned width, unsigned height,
+                                                       unsigned colors) {
   IndexedFrame frame = AllocateIndexedFrame(width, height, 4, 0);
   if (!frame.block) return {};
   device::NearestColorCache cache(g_DefaultPalette.data(), std::clamp(colors, 1U, 16U));

@@ -44,16 +44,12 @@ void InjectPointer(const InputEvent& event) {
   const std::int32_t x = event.x;
   const std::int32_t y = event.y;
   switch (event.uMsg) {
-    case WM_MOUSEMOVE:
-      Mouse(kMoveTo, x, y);
-      break;
+    case WM_MOUSEMOVE: Mouse(kMoveTo, x, y); break;
     case WM_LBUTTONDOWN:
       Mouse(kMoveTo, x, y);
       Mouse(kDownAt, x, y);
       break;
-    case WM_LBUTTONUP:
-      Mouse(kUpAt, x, y);
-      break;
+    case WM_LBUTTONUP: Mouse(kUpAt, x, y); break;
     case WM_LBUTTONDBLCLK:
       Mouse(kMoveTo, x, y);
       Mouse(kDownAt, x, y);
@@ -73,8 +69,7 @@ void InjectPointer(const InputEvent& event) {
       device::sleepFor(kPause);
       Mouse(kMoveTo, x, y);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -172,8 +167,7 @@ void InjectWindowEventAsPointer(const InputEvent& event) {
       inject(WM_MOUSEMOVE);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -197,16 +191,12 @@ void InjectIntoWindow(const InputEvent& event) {
   const WindowTarget target = FindWindowAt(event.x, event.y);
   if (target.hwnd == nullptr) return;
   switch (event.uMsg) {
-    case INPUT_WND_MOVE:
-      post(target, WM_MOUSEMOVE);
-      break;
+    case INPUT_WND_MOVE: post(target, WM_MOUSEMOVE); break;
     case INPUT_WND_DOWN:
       device::setForegroundWindow(target.hwnd);
       post(target, WM_LBUTTONDOWN);
       break;
-    case INPUT_WND_UP:
-      post(target, WM_LBUTTONUP);
-      break;
+    case INPUT_WND_UP: post(target, WM_LBUTTONUP); break;
     case INPUT_WND_CLICK:
       device::setForegroundWindow(target.hwnd);
       post(target, WM_LBUTTONDOWN);
@@ -220,8 +210,7 @@ void InjectIntoWindow(const InputEvent& event) {
       post(target, WM_LBUTTONDBLCLK);
       post(target, WM_LBUTTONUP);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -238,30 +227,21 @@ int InjectInput(int requestLength, const std::uint8_t* request, int* replyLength
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-      InjectKey(event);
-      break;
+    case WM_SYSKEYUP: InjectKey(event); break;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
     case INPUT_TAP:
-    case INPUT_PRESS_DRAG:
-      InjectPointer(event);
-      break;
-    case WM_IME_CHAR:
-      InjectCharacter(event);
-      break;
+    case INPUT_PRESS_DRAG: InjectPointer(event); break;
+    case WM_IME_CHAR: InjectCharacter(event); break;
     case INPUT_WND_MOVE:
     case INPUT_WND_DOWN:
     case INPUT_WND_UP:
     case INPUT_WND_CLICK:
     case INPUT_WND_DBLCLK:
-    case INPUT_WND_DRAG:
-      InjectIntoWindow(event);
-      break;
-    default:
-      return 0;
+    case INPUT_WND_DRAG: InjectIntoWindow(event); break;
+    default: return 0;
   }
   device::input::waitUntilInputHandled(kHandledWait);
   return 0;

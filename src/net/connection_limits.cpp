@@ -13,6 +13,7 @@ void ApplyConnectionLimits(device::net::Socket& socket) {
   socket.setSendTimeout(config.sendTimeout);
   // Probes at a sixth of the idle time: a vanished peer is noticed after
   // about twice the idle time.
-  const std::chrono::seconds interval = std::max<std::chrono::seconds>(config.keepAliveIdle / kKeepAliveProbes, std::chrono::seconds(1));
+  const std::chrono::seconds interval =
+      std::max<std::chrono::seconds>(config.keepAliveIdle / kKeepAliveProbes, std::chrono::seconds(1));
   socket.setKeepAlive(config.keepAliveIdle, interval, kKeepAliveProbes);
 }

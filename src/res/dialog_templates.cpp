@@ -17,9 +17,9 @@ constexpr UINT kDialogStyle = 0x90C80040;
 constexpr UINT kDialogExStyle = 0x80040000;
 
 // Child and visible, and then:
-constexpr UINT kLabel = 0x50020000;        // WS_GROUP, left-aligned static text
-constexpr UINT kButton = 0x50010000;       // WS_TABSTOP push button
-constexpr UINT kEntryEdit = 0x50810080;    // WS_BORDER, WS_TABSTOP, ES_AUTOHSCROLL
+constexpr UINT kLabel = 0x50020000;      // WS_GROUP, left-aligned static text
+constexpr UINT kButton = 0x50010000;     // WS_TABSTOP push button
+constexpr UINT kEntryEdit = 0x50810080;  // WS_BORDER, WS_TABSTOP, ES_AUTOHSCROLL
 
 DialogTemplate shellDialog(std::vector<DialogItem> items) {
   DialogTemplate dialog;
@@ -71,8 +71,8 @@ const DialogTemplate& ClientDialogTemplate() {
       {IDC_CLIENT_NAME, u"EDIT", u"", 7, 19, 116, 14, kEntryEdit},
       {IDC_STATIC, u"STATIC", u"Host:", 7, 40, 116, 8, kLabel},
       {IDC_CLIENT_HOST, u"EDIT", u"", 7, 52, 116, 14, kEntryEdit},
-      {IDC_STATIC, u"STATIC", u"For a port other then 1024, please specify HOST:PORT (e.g. 192.168.0.1:5012)", 7, 70, 116,
-       48, kLabel},
+      {IDC_STATIC, u"STATIC", u"For a port other then 1024, please specify HOST:PORT (e.g. 192.168.0.1:5012)", 7, 70,
+       116, 48, kLabel},
   });
   return dialog;
 }

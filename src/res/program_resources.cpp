@@ -1,7 +1,8 @@
+#include "res/program_resources.h"
+
 #include <array>
 
 #include "res/app_icon.h"
-#include "res/program_resources.h"
 #include "res/resource_ids.h"
 
 namespace {

@@ -1,11 +1,12 @@
 // The text Connect hands to the outbound connection: the port rule, and targets
 // that do not fit refused with the buffer untouched.
+#include "app/connect_target.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "app/connect_target.h"
 #include "net/worker_state.h"
 
 namespace {
@@ -24,19 +25,22 @@ TEST(ConnectTargetTest, PortRuleAndLimits) {
       {u"192.168.0.1:5012", TARGET_OK, "192.168.0.1:5012"},
       {u":5012", TARGET_OK, ":5012:1024"},  // a colon first starts no port
       {u"", TARGET_OK, ":1024"},
-      {u"h\u00E9te", TARGET_OK, "h\xC3\xA9te:1024"},  // the ANSI code page is UTF-8
+      {u"h\u00E9te", TARGET_OK, "h\xC3\xA9te:1024"},          // the ANSI code page is UTF-8
       {host250, TARGET_OK, std::string(250, 'h') + ":1024"},  // 255 bytes and the terminator
       {host251, TARGET_TOO_LONG, "untouched"},
       {std::u16string(253, u'h') + u":1", TARGET_OK, std::string(253, 'h') + ":1"},
       {std::u16string(253, u'h') + u":12", TARGET_TOO_LONG, "untouched"},
       // Two bytes a character: 128 of them with the port do not fit.
-      {std::u16string(125, u'\u00E9'), TARGET_OK, [] {
+      {std::u16string(125, u'\u00E9'), TARGET_OK,
+       [] {
          std::string s;
          for (int i = 0; i < 125; ++i) s += "\xC3\xA9";
          return s + ":1024";
        }()},
       {std::u16string(126, u'\u00E9'), TARGET_TOO_LONG, "untouched"},
-      {u"a\xD800" u"b", TARGET_NOT_TEXT, "untouched"},  // half a surrogate pair
+      {u"a\xD800"
+       u"b",
+       TARGET_NOT_TEXT, "untouched"},  // half a surrogate pair
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "text of " << c.text.size() << " characters");

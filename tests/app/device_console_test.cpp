@@ -1,9 +1,8 @@
 // What the device says on stderr, and where it can be reached: the line it
 // starts with, a port already taken, a home folder it cannot use, the reason
 // it switches off, and a device limited to loopback.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -12,10 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "viewer/protocol/error.h"
 #include "device_layout.h"
 #include "support/free_port.h"
 #include "support/server_process.h"
+#include "viewer/protocol/error.h"
 #include "wire_viewer.h"
 
 namespace {
@@ -71,8 +70,9 @@ TEST(DeviceConsoleTest, APortAlreadyTakenIsSaidOnStderrAndOnTheStateLine) {
   test_support::ServerProcess first;
   ASSERT_TRUE(first.listening()) << first.output();
   test_support::ServerProcess second({}, {}, first.port());
-  const std::string error = "lumivue-server: cannot listen on 127.0.0.1:" + std::to_string(first.port()) +
-                            ": Address already in use (another device or program has that port); the device is not listening";
+  const std::string error =
+      "lumivue-server: cannot listen on 127.0.0.1:" + std::to_string(first.port()) +
+      ": Address already in use (another device or program has that port); the device is not listening";
   EXPECT_TRUE(second.waitForOutput(error)) << second.output();
   EXPECT_EQ(second.output().find("listening on"), std::string::npos) << second.output();
   // The first device goes on serving.
@@ -103,7 +103,8 @@ TEST(DeviceConsoleTest, ClosingTheMainDialogSwitchesTheDeviceOffAndSaysWhy) {
         // The device may switch off before it answers the event.
       }
     }
-    EXPECT_TRUE(server.waitForOutput("lumivue-server: the main dialog was closed (its ok, Enter or Escape); switching the device off\n"))
+    EXPECT_TRUE(server.waitForOutput(
+        "lumivue-server: the main dialog was closed (its ok, Enter or Escape); switching the device off\n"))
         << server.output();
     EXPECT_EQ(server.stop(), 0);
   }
@@ -132,8 +133,8 @@ TEST(DeviceConsoleTest, AHomeFolderThatCannotBeUsedRefusesTheStart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.home);
     const std::uint16_t port = test_support::FreeLoopbackPort();
-    const test_support::ProgramResult result =
-        test_support::RunProgram(test_support::ServerProgram(), {"--port", std::to_string(port), "--home", c.home}, 30s);
+    const test_support::ProgramResult result = test_support::RunProgram(
+        test_support::ServerProgram(), {"--port", std::to_string(port), "--home", c.home}, 30s);
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("lumivue-server: cannot use the home folder '" + c.home + "': "), std::string::npos)
         << result.output;

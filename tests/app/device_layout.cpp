@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/dialogs/dialog_frame.h"
-#include "platform/ui/dialog_resources.h"
 #include "platform/dialogs/dialog_units.h"
+#include "platform/ui/dialog_resources.h"
 #include "res/dialog_templates.h"
 
 namespace app_test {
@@ -18,7 +18,8 @@ RECT ControlRect(unsigned templateId, int controlId) {
   if (dialog == nullptr) return {};
   for (const device::DialogItem& item : dialog->items) {
     if (item.id != controlId) continue;
-    const RECT r = dlg::dialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, dlg::systemBaseUnits());
+    const RECT r =
+        dlg::dialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, dlg::systemBaseUnits());
     const POINT origin = dlg::contentOrigin(dlg::FrameKind::shell);
     return {r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
   }

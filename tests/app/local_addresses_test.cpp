@@ -1,15 +1,15 @@
 // The address list of the main dialog: every IPv4 address of the device,
 // loopback included, lowest first, each on a line of its own.
-#include <gtest/gtest.h>
+#include "app/local_addresses.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/local_addresses.h"
-#include "platform/net/ip_address_table.h"
 #include "platform/core/memory.h"
+#include "platform/net/ip_address_table.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ std::vector<std::string> Lines(const std::u16string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t end; (end = text.find(u"\r\n", start)) != std::u16string::npos; start = end + 2) {
-    lines.emplace_back(text.begin() + static_cast<std::ptrdiff_t>(start), text.begin() + static_cast<std::ptrdiff_t>(end));
+    lines.emplace_back(text.begin() + static_cast<std::ptrdiff_t>(start),
+                       text.begin() + static_cast<std::ptrdiff_t>(end));
   }
   EXPECT_EQ(start, text.size()) << "the text ends with CR LF";
   return lines;
@@ -46,7 +47,8 @@ TEST(LocalAddressesTest, TableAsksForItsSizeFirstAndRefusesASmallBuffer) {
   EXPECT_EQ(net::getIpAddrTable(reinterpret_cast<net::MIB_IPADDRTABLE*>(buffer.data()), &small, true),
             net::ERROR_INSUFFICIENT_BUFFER_RESULT);
   EXPECT_EQ(small, size);
-  EXPECT_EQ(net::getIpAddrTable(reinterpret_cast<net::MIB_IPADDRTABLE*>(buffer.data()), &size, true), net::NO_ERROR_RESULT);
+  EXPECT_EQ(net::getIpAddrTable(reinterpret_cast<net::MIB_IPADDRTABLE*>(buffer.data()), &size, true),
+            net::NO_ERROR_RESULT);
 }
 
 TEST(LocalAddressesTest, NoMemoryForTheTableLeavesTheListEmpty) {

@@ -9,14 +9,14 @@
 #include <future>
 #include <string>
 
-#include "viewer/protocol/error.h"
 #include "device_layout.h"
-#include "viewer/protocol/listener.h"
 #include "res/dialog_templates.h"
 #include "res/resource_ids.h"
+#include "stored_clients.h"
 #include "support/free_port.h"
 #include "support/server_process.h"
-#include "stored_clients.h"
+#include "viewer/protocol/error.h"
+#include "viewer/protocol/listener.h"
 #include "wire_viewer.h"
 
 namespace {

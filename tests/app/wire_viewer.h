@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/ui/window_types.h"
 #include "viewer/protocol/connection.h"
 #include "viewer/protocol/rgba_image.h"
-#include "platform/ui/window_types.h"
 
 namespace app_test {
 

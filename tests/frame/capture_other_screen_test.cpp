@@ -25,19 +25,20 @@ using device::gdi::PixelView;
 class RowsScreen final : public device::Screen {
  public:
   RowsScreen(int width, int height, int bitsPerPixel)
-      : m_width(width), m_height(height), m_bitsPerPixel(bitsPerPixel),
+      : m_width(width),
+        m_height(height),
+        m_bitsPerPixel(bitsPerPixel),
         m_stride(static_cast<std::ptrdiff_t>(width) * bitsPerPixel / 8 + 5),
         m_bytes(static_cast<std::size_t>(m_stride * height)) {
     const auto& palette = device::paletteDeviceColors();
-    for (std::size_t i = 0; i < m_quads.size(); ++i) m_quads[i] = {palette[i].blue, palette[i].green, palette[i].red, 0};
+    for (std::size_t i = 0; i < m_quads.size(); ++i)
+      m_quads[i] = {palette[i].blue, palette[i].green, palette[i].red, 0};
   }
 
   int width() const override { return m_width; }
   int height() const override { return m_height; }
   int bitsPerPixel() const override { return m_bitsPerPixel; }
-  const std::array<device::PaletteEntry, 256>& systemPalette() const override {
-    return device::paletteDeviceColors();
-  }
+  const std::array<device::PaletteEntry, 256>& systemPalette() const override { return device::paletteDeviceColors(); }
   PixelView lockPixels(Access) override { return view(); }
   PixelView lockForWriting(const RECT&) override { return view(); }
   void unlockPixels(Access access) override {

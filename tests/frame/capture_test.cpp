@@ -9,10 +9,10 @@
 
 #include "frame/convert.h"
 #include "frame/default_palette.h"
-#include "platform/ui/test_card.h"
-#include "platform/gfx/gdi.h"
 #include "platform/core/memory.h"
+#include "platform/gfx/gdi.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/test_card.h"
 
 namespace {
 
@@ -230,9 +230,8 @@ TEST_F(CaptureTest, NoFrameForOtherDepthsOrOutputs) {
     int bitCount;
     int outputBits;
   };
-  const Refused cases[] = {{0, 0},  {2, 0},  {3, 0},        {12, 0},      {0x00010008, 0}, {-8, 0},
-                           {-24, 24}, {24, 3}, {24, 16}, {24, 0}, {24, INT_MIN}, {24, -3}, {24, 25},
-                           {24, 32}, {INT_MIN, 0}};
+  const Refused cases[] = {{0, 0},   {2, 0},  {3, 0},        {12, 0},  {0x00010008, 0}, {-8, 0},  {-24, 24},   {24, 3},
+                           {24, 16}, {24, 0}, {24, INT_MIN}, {24, -3}, {24, 25},        {24, 32}, {INT_MIN, 0}};
   for (const Refused c : cases) {
     int length = 12345;
     EXPECT_EQ(CaptureScreen(240, 320, c.bitCount, c.outputBits, &length), nullptr) << c.bitCount << "/" << c.outputBits;

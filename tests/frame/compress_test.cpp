@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../../bench/screen_like.h"
-#include "viewer/protocol/token_stream.h"
 #include "frame/reference_compress.h"
+#include "viewer/protocol/token_stream.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 }
 
 Bytes Slice(const Bytes& bytes, std::size_t from, std::size_t count) {
-  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(from + count));
+  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+               bytes.begin() + static_cast<std::ptrdiff_t>(from + count));
 }
 
 // Units of `unit` bytes in which no unit equals the one after it.
@@ -135,7 +136,8 @@ Bytes MixedPeriods() {
     const std::size_t period = 1 + random() % 4;
     Bytes unit(period);
     for (auto& b : unit) b = static_cast<std::uint8_t>(random() % 3);
-    for (std::size_t i = 0, count = 12 + random() % 12; i < count; ++i) bytes.insert(bytes.end(), unit.begin(), unit.end());
+    for (std::size_t i = 0, count = 12 + random() % 12; i < count; ++i)
+      bytes.insert(bytes.end(), unit.begin(), unit.end());
   }
   return bytes;
 }
@@ -148,9 +150,10 @@ TEST(CompressFrame, UnitIsDepthOverEightAtLeastOneAtMostFour) {
   const struct {
     int depth;
     int unit;
-  } cases[] = {{1, 1}, {4, 1}, {8, 1}, {12, 1}, {15, 1}, {16, 2}, {23, 2}, {24, 3}, {31, 3}, {32, 4},
-               {0, 1}, {-8, 1}, {-24, 1}, {-32, 1}, {39, 4}, {40, 4}, {64, 4}, {1000, 4}};
-  for (const auto& c : cases) EXPECT_EQ(Compress(input, c.depth), ReferenceCompress(input, c.unit)) << "depth " << c.depth;
+  } cases[] = {{1, 1},  {4, 1}, {8, 1},  {12, 1},  {15, 1},  {16, 2}, {23, 2}, {24, 3}, {31, 3},
+               {32, 4}, {0, 1}, {-8, 1}, {-24, 1}, {-32, 1}, {39, 4}, {40, 4}, {64, 4}, {1000, 4}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Compress(input, c.depth), ReferenceCompress(input, c.unit)) << "depth " << c.depth;
 }
 
 // Checks the shape every stream has: counts within their limits, a final
@@ -176,7 +179,8 @@ void ExpectWellFormed(const Bytes& stream, std::size_t n, int unit) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const int count = tokens[i].count;
     const bool last = i + 1 == tokens.size();
-    SCOPED_TRACE("token " + std::to_string(i) + " at " + std::to_string(tokens[i].at) + " count " + std::to_string(count));
+    SCOPED_TRACE("token " + std::to_string(i) + " at " + std::to_string(tokens[i].at) + " count " +
+                 std::to_string(count));
     EXPECT_LE(count, 4096);
     EXPECT_GE(count, -literalLimit);
     if (last) {
@@ -238,7 +242,8 @@ class CompressRoundTrip : public testing::TestWithParam<Depth> {
     ASSERT_EQ(stream, ReferenceCompress(input, unit));
     ExpectWellFormed(stream, input.size(), unit);
     Bytes decoded;
-    ASSERT_TRUE(lumivue::client::decodeTokenStream(stream.data(), stream.size(), lumivue::client::compressionUnit(depth), decoded));
+    ASSERT_TRUE(lumivue::client::decodeTokenStream(stream.data(), stream.size(),
+                                                   lumivue::client::compressionUnit(depth), decoded));
     ASSERT_EQ(decoded, input);
   }
 };
@@ -256,7 +261,8 @@ TEST_P(CompressRoundTrip, ShortInputsOfEveryLength) {
 
 TEST_P(CompressRoundTrip, LongRunsAndLiteralsPastTheLimits) {
   std::mt19937 random(static_cast<std::uint32_t>(GetParam().depth + 200));
-  for (int i = 0; i < 150; ++i) Check(Segments(random, static_cast<std::size_t>(GetParam().unit), 20000), "segments " + std::to_string(i));
+  for (int i = 0; i < 150; ++i)
+    Check(Segments(random, static_cast<std::size_t>(GetParam().unit), 20000), "segments " + std::to_string(i));
 }
 
 TEST_P(CompressRoundTrip, ScreensAndNoise) {
@@ -318,9 +324,9 @@ class CompressDifferenceTest : public testing::TestWithParam<Depth> {
     EXPECT_EQ(output, Compress(difference, depth));
     EXPECT_EQ(changed, differs);
     EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), store.begin())) << "the store does not hold the new frame";
-    EXPECT_TRUE(std::all_of(store.begin() + static_cast<std::ptrdiff_t>(fresh.size()), store.end(),
-                            [](std::uint8_t b) { return b == kGuard; }))
-        << "written past the store";
+    EXPECT_TRUE(std::all_of(store.begin() + static_cast<std::ptrdiff_t>(fresh.size()), store.end(), [](std::uint8_t b) {
+      return b == kGuard;
+    })) << "written past the store";
   }
 
   // The frame that makes `difference` against `stored`.
@@ -358,7 +364,8 @@ TEST_P(CompressDifferenceTest, ScreensWithAChangedBand) {
   const Bytes other = bench::ScreenLikePixels(240, 320, 24, 2);
   Bytes after = before;
   const std::size_t stride = before.size() / 320;
-  std::copy(other.begin() + static_cast<std::ptrdiff_t>(stride * 100), other.begin() + static_cast<std::ptrdiff_t>(stride * 140),
+  std::copy(other.begin() + static_cast<std::ptrdiff_t>(stride * 100),
+            other.begin() + static_cast<std::ptrdiff_t>(stride * 140),
             after.begin() + static_cast<std::ptrdiff_t>(stride * 100));
   const std::size_t last = after.size() - 1;
   after[last] = static_cast<std::uint8_t>(after[last] ^ 0x80);  // the closing literal differs too
@@ -405,15 +412,18 @@ INSTANTIATE_TEST_SUITE_P(Depths, CompressMostlyZeroTest,
                            return std::to_string(tested.param.depth) + "Bits";
                          });
 
-INSTANTIATE_TEST_SUITE_P(Depths, CompressDifferenceTest, testing::Values(Depth{8, 1}, Depth{16, 2}, Depth{24, 3}, Depth{32, 4}),
-                         [](const testing::TestParamInfo<Depth>& tested) { return std::to_string(tested.param.depth) + "Bits"; });
+INSTANTIATE_TEST_SUITE_P(Depths, CompressDifferenceTest,
+                         testing::Values(Depth{8, 1}, Depth{16, 2}, Depth{24, 3}, Depth{32, 4}),
+                         [](const testing::TestParamInfo<Depth>& tested) {
+                           return std::to_string(tested.param.depth) + "Bits";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Depths, CompressRoundTrip,
-                         testing::Values(Depth{8, 1}, Depth{16, 2}, Depth{24, 3}, Depth{32, 4}, Depth{-24, 1}, Depth{0, 1},
-                                         Depth{12, 1}),
+                         testing::Values(Depth{8, 1}, Depth{16, 2}, Depth{24, 3}, Depth{32, 4}, Depth{-24, 1},
+                                         Depth{0, 1}, Depth{12, 1}),
                          [](const testing::TestParamInfo<Depth>& tested) {
                            return (tested.param.depth < 0 ? "Minus" + std::to_string(-tested.param.depth)
-                                                        : std::to_string(tested.param.depth)) +
+                                                          : std::to_string(tested.param.depth)) +
                                   "Bits";
                          });
 

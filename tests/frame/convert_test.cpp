@@ -13,8 +13,8 @@
 #include "../../bench/screen_like.h"
 #include "frame/default_palette.h"
 #include "frame/reduction_helpers.h"
-#include "platform/gfx/bitmap_info.h"
 #include "platform/core/memory.h"
+#include "platform/gfx/bitmap_info.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ struct Reducer {
 
 const Reducer kOneBit{"OneBit", 1, 2, ConvertTo1Bit};
 const Reducer kFourColors{"FourColors", 4, 4,
-                           [](const std::uint8_t* p, unsigned w, unsigned h) { return ConvertTo4Bit(p, w, h, 4); }};
+                          [](const std::uint8_t* p, unsigned w, unsigned h) { return ConvertTo4Bit(p, w, h, 4); }};
 const Reducer kSixteenColors{"SixteenColors", 4, 16,
-                              [](const std::uint8_t* p, unsigned w, unsigned h) { return ConvertTo4Bit(p, w, h, 16); }};
+                             [](const std::uint8_t* p, unsigned w, unsigned h) { return ConvertTo4Bit(p, w, h, 16); }};
 const Reducer kEightBit{"EightBit", 8, 256, ConvertTo8Bit};
 
 void PrintTo(const Reducer& reducer, std::ostream* out) { *out << reducer.name; }
@@ -70,8 +70,8 @@ class Reduction : public testing::TestWithParam<Reducer> {
         const unsigned expected = Expected(GetParam(), p);
         if (frame.IndexAt(x, y) != expected) {
           ++mismatches;
-          ADD_FAILURE() << "pixel " << x << "," << y << " (" << int{p.blue} << ", " << int{p.green} << ", " << int{p.red}
-                        << "): " << frame.IndexAt(x, y) << " instead of " << expected;
+          ADD_FAILURE() << "pixel " << x << "," << y << " (" << int{p.blue} << ", " << int{p.green} << ", "
+                        << int{p.red} << "): " << frame.IndexAt(x, y) << " instead of " << expected;
         }
       }
     }
@@ -113,7 +113,8 @@ TEST_P(Reduction, WritesHeaderAndPaletteIntoABlockOfTheFrameLength) {
     EXPECT_EQ(h.biClrUsed, 0U);
     EXPECT_EQ(h.biClrImportant, 0U);
     ASSERT_EQ(frame.TableEntries(), reducer.bits == 1 ? 2 : reducer.bits == 4 ? 16 : 256);
-    EXPECT_EQ(std::memcmp(frame.Table(), g_DefaultPalette.data(), 4 * static_cast<std::size_t>(frame.TableEntries())), 0);
+    EXPECT_EQ(std::memcmp(frame.Table(), g_DefaultPalette.data(), 4 * static_cast<std::size_t>(frame.TableEntries())),
+              0);
   }
 }
 
@@ -152,7 +153,8 @@ TEST_P(Reduction, MatchesPlainSearchOnRandomPixels) {
   for (unsigned y = 0; y < image.Height(); ++y) {
     for (unsigned x = 0; x < image.Width(); ++x) {
       const auto c = static_cast<std::uint32_t>(random());
-      image.Set(x, y, {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c >> 16)});
+      image.Set(x, y,
+                {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c >> 16)});
     }
   }
   ExpectPlainSearch(image);
@@ -187,8 +189,9 @@ TEST_P(Reduction, MatchesPlainSearchBetweenPaletteColors) {
     for (unsigned b = 0; b < searched; ++b) {
       const device::RgbQuad& x = g_DefaultPalette[a];
       const device::RgbQuad& y = g_DefaultPalette[b];
-      image.Set(a, b, {static_cast<std::uint8_t>((x.blue + y.blue) / 2), static_cast<std::uint8_t>((x.green + y.green) / 2),
-                       static_cast<std::uint8_t>((x.red + y.red) / 2)});
+      image.Set(a, b,
+                {static_cast<std::uint8_t>((x.blue + y.blue) / 2), static_cast<std::uint8_t>((x.green + y.green) / 2),
+                 static_cast<std::uint8_t>((x.red + y.red) / 2)});
     }
   }
   ExpectPlainSearch(image);
@@ -197,7 +200,8 @@ TEST_P(Reduction, MatchesPlainSearchBetweenPaletteColors) {
 // Every combination of the levels on both sides of every multiple of 16.
 TEST_P(Reduction, MatchesPlainSearchAcrossLevelBoundaries) {
   std::vector<std::uint8_t> levels;
-  for (int v = 0; v < 256; v += 16) levels.insert(levels.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v + 15)});
+  for (int v = 0; v < 256; v += 16)
+    levels.insert(levels.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v + 15)});
   Image24 image(static_cast<unsigned>(levels.size() * levels.size()), static_cast<unsigned>(levels.size()));
   for (unsigned r = 0; r < levels.size(); ++r) {
     for (unsigned g = 0; g < levels.size(); ++g) {
@@ -269,20 +273,20 @@ TEST_P(ReducedPixel, HasTheNearestIndex) {
   EXPECT_EQ(FrameView(block.get()).IndexAt(0, 0), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EdgeCases, ReducedPixel,
-    testing::Values(PixelCase{"JustNearerWhite", &kOneBit, {128, 128, 127}, 1},
-                    PixelCase{"JustNearerBlack", &kOneBit, {128, 127, 127}, 0},
-                    PixelCase{"GreyTiedBetweenGreysTakesLowerIndex", &kFourColors, {160, 160, 160}, 2},
-                    PixelCase{"GreyAmongAllColors", &kEightBit, {160, 160, 160}, 255},
-                    PixelCase{"LightGreyExactly", &kEightBit, {192, 192, 192}, 2},
-                    PixelCase{"WhiteExactly", &kEightBit, {255, 255, 255}, 1},
-                    PixelCase{"BlackExactly", &kEightBit, {0, 0, 0}, 0},
-                    PixelCase{"BlackAmongSixteen", &kSixteenColors, {0, 0, 0}, 0},
-                    PixelCase{"LastEntryExactly", &kEightBit, {0xA0, 0xA0, 0xA4}, 255},
-                    PixelCase{"NavyAmongSixteen", &kSixteenColors, {0x80, 0x00, 0x00}, 4},
-                    PixelCase{"NavyAmongFourIsBlack", &kFourColors, {0x80, 0x00, 0x00}, 0}),
-    [](const testing::TestParamInfo<PixelCase>& tested) { return tested.param.name; });
+INSTANTIATE_TEST_SUITE_P(EdgeCases, ReducedPixel,
+                         testing::Values(PixelCase{"JustNearerWhite", &kOneBit, {128, 128, 127}, 1},
+                                         PixelCase{"JustNearerBlack", &kOneBit, {128, 127, 127}, 0},
+                                         PixelCase{
+                                             "GreyTiedBetweenGreysTakesLowerIndex", &kFourColors, {160, 160, 160}, 2},
+                                         PixelCase{"GreyAmongAllColors", &kEightBit, {160, 160, 160}, 255},
+                                         PixelCase{"LightGreyExactly", &kEightBit, {192, 192, 192}, 2},
+                                         PixelCase{"WhiteExactly", &kEightBit, {255, 255, 255}, 1},
+                                         PixelCase{"BlackExactly", &kEightBit, {0, 0, 0}, 0},
+                                         PixelCase{"BlackAmongSixteen", &kSixteenColors, {0, 0, 0}, 0},
+                                         PixelCase{"LastEntryExactly", &kEightBit, {0xA0, 0xA0, 0xA4}, 255},
+                                         PixelCase{"NavyAmongSixteen", &kSixteenColors, {0x80, 0x00, 0x00}, 4},
+                                         PixelCase{"NavyAmongFourIsBlack", &kFourColors, {0x80, 0x00, 0x00}, 0}),
+                         [](const testing::TestParamInfo<PixelCase>& tested) { return tested.param.name; });
 
 TEST(ConvertTo4Bit, PacksTwoPixelsAByteLeftPixelHigh) {
   Image24 image(3, 1);

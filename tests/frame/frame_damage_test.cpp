@@ -31,9 +31,7 @@ class WriteAfterReadScreen final : public device::Screen {
   int width() const override { return kWidth; }
   int height() const override { return kHeight; }
   int bitsPerPixel() const override { return 32; }
-  const std::array<device::PaletteEntry, 256>& systemPalette() const override {
-    return device::paletteDeviceColors();
-  }
+  const std::array<device::PaletteEntry, 256>& systemPalette() const override { return device::paletteDeviceColors(); }
   PixelView lockPixels(Access) override { return view(); }
   PixelView lockForWriting(const RECT&) override { return view(); }
   void unlockPixels(Access access) override {
@@ -112,8 +110,20 @@ void RestoreStore(const Bytes& bytes) {
 }
 
 // Bit count and output bits of every form a request can ask for.
-constexpr std::array<std::array<int, 2>, 14> kForms{{{1, 0}, {1, -1}, {4, 0}, {4, -1}, {8, 0}, {8, -1}, {16, 0},
-                                                     {24, 1}, {24, -2}, {24, 4}, {24, 8}, {24, 24}, {24, -24}, {32, 0}}};
+constexpr std::array<std::array<int, 2>, 14> kForms{{{1, 0},
+                                                     {1, -1},
+                                                     {4, 0},
+                                                     {4, -1},
+                                                     {8, 0},
+                                                     {8, -1},
+                                                     {16, 0},
+                                                     {24, 1},
+                                                     {24, -2},
+                                                     {24, 4},
+                                                     {24, 8},
+                                                     {24, 24},
+                                                     {24, -24},
+                                                     {32, 0}}};
 
 class FrameDamageTest : public ::testing::Test {
  protected:
@@ -145,7 +155,12 @@ TEST_F(FrameDamageTest, UnchangedScreenNeedsNoCaptureOnlyWhenTheStoreIsInStep) {
       {"another depth", [] {}, {32, 0, 1, 1, 0}, 1},
       {"a pixel drawn", [] { device::screen().setPixel(60, 36, 1, 2, 3); }, {16, 0, 1, 1, 0}, 1},
       {"a pixel drawn off the screen", [] { device::screen().setPixel(61, 0, 1, 2, 3); }, {16, 0, 1, 1, 0}, 0},
-      {"mode set again", [] { device::initScreen({61, 37, 16}); }, {16, 0, 1, 1, 0}, 1},
+      {"mode set again",
+       [] {
+         device::initScreen({61, 37, 16});
+       },
+       {16, 0, 1, 1, 0},
+       1},
       {"store emptied from outside", EmptyStore, {16, 0, 1, 1, 0}, 1},
       {"store forgotten", ForgetStoredFrame, {16, 0, 1, 1, 0}, 1},
   };
@@ -203,14 +218,14 @@ TEST_F(FrameDamageTest, RepliesAndStoresMatchTheWholeWay) {
       const int kind = step == 0 ? 2 : below(10);
       const FrameRequest request{form[0], form[1], below(2), kind != 0 ? 1 : 0, kind == 1 ? 1 : 0};
       SCOPED_TRACE(::testing::Message() << mode.width << "x" << mode.height << "x" << mode.bitsPerPixel << " step "
-                                        << step << " request " << request.nBitCount << "," << request.nOutputBits
-                                        << "," << request.bCompress << "," << request.bDelta << ","
-                                        << request.bNewReference);
+                                        << step << " request " << request.nBitCount << "," << request.nOutputBits << ","
+                                        << request.bCompress << "," << request.bDelta << "," << request.bNewReference);
       const Bytes before = Stored();
       const std::uint64_t capturedBefore = CapturedPixelBytes();
       const Reply chosen = Request(request);
       const std::uint64_t captured = CapturedPixelBytes() - capturedBefore;
-      const auto wholeScreen = static_cast<std::uint64_t>(device::dibStride(mode.width, request.nBitCount) * mode.height);
+      const auto wholeScreen =
+          static_cast<std::uint64_t>(device::dibStride(mode.width, request.nBitCount) * mode.height);
       if (captured > 0 && captured < wholeScreen) ++partialCaptures;
       const Bytes storedAfterChosen = Stored();
       RestoreStore(before);

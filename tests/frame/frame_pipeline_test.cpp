@@ -1,15 +1,16 @@
 // The frame pipeline's store stays in step with what the viewer holds, also
 // when memory runs out.
+#include "frame/frame_pipeline.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "frame/frame_pipeline.h"
 #include "frame/frame_request.h"
-#include "platform/ui/test_card.h"
 #include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/test_card.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "frame/default_palette.h"
-#include "platform/gfx/bitmap_info.h"
 #include "platform/core/memory.h"
+#include "platform/gfx/bitmap_info.h"
 
 struct Rgb {
   std::uint8_t blue;
@@ -50,7 +50,9 @@ inline unsigned ReferenceBlackOrWhite(Rgb pixel) {
 class Image24 {
  public:
   Image24(unsigned width, unsigned height)
-      : m_width(width), m_height(height), m_stride(static_cast<std::size_t>(device::dibStride(width, 24))),
+      : m_width(width),
+        m_height(height),
+        m_stride(static_cast<std::size_t>(device::dibStride(width, 24))),
         m_bytes(m_stride * height, 0xA5) {}
 
   void Set(unsigned x, unsigned y, Rgb pixel) {
@@ -84,8 +86,12 @@ class FrameView {
   const device::BitmapInfoHeader& Header() const { return m_header; }
   int TableEntries() const { return device::colorTableEntries(m_header.biBitCount); }
   const std::uint8_t* Table() const { return m_block + sizeof m_header; }
-  std::size_t Stride() const { return static_cast<std::size_t>(device::dibStride(m_header.biWidth, m_header.biBitCount)); }
-  const std::uint8_t* Row(unsigned y) const { return Table() + 4 * static_cast<std::size_t>(TableEntries()) + y * Stride(); }
+  std::size_t Stride() const {
+    return static_cast<std::size_t>(device::dibStride(m_header.biWidth, m_header.biBitCount));
+  }
+  const std::uint8_t* Row(unsigned y) const {
+    return Table() + 4 * static_cast<std::size_t>(TableEntries()) + y * Stride();
+  }
 
   unsigned IndexAt(unsigned x, unsigned y) const {
     const std::uint8_t* row = Row(y);

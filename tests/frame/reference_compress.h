@@ -11,7 +11,8 @@ inline std::vector<std::uint8_t> ReferenceCompress(const std::vector<std::uint8_
   std::vector<std::uint8_t> out;
   if (n <= 0) return out;
   auto equal = [&](int p, int q) {
-    return p + unit <= n && q + unit <= n && std::memcmp(in.data() + p, in.data() + q, static_cast<std::size_t>(unit)) == 0;
+    return p + unit <= n && q + unit <= n &&
+           std::memcmp(in.data() + p, in.data() + q, static_cast<std::size_t>(unit)) == 0;
   };
   auto putCount = [&](int count) {
     const auto bits = static_cast<std::uint16_t>(static_cast<std::int16_t>(count));

@@ -1,13 +1,14 @@
+#include "input/inject_input.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstring>
 #include <future>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "input/inject_input.h"
 #include "input/input_event.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/input.h"
@@ -22,7 +23,9 @@ using device::input::InjectedEvent;
 using Clock = std::chrono::steady_clock;
 
 InjectedEvent Key(std::uint8_t vk, std::uint32_t flags) { return {InjectedEvent::Kind::Key, flags, vk, 0, 0}; }
-InjectedEvent Mouse(std::uint32_t flags, std::int32_t x, std::int32_t y) { return {InjectedEvent::Kind::Mouse, flags, 0, x, y}; }
+InjectedEvent Mouse(std::uint32_t flags, std::int32_t x, std::int32_t y) {
+  return {InjectedEvent::Kind::Mouse, flags, 0, x, y};
+}
 
 struct Recorded {
   InjectedEvent event;
@@ -74,7 +77,9 @@ TEST_F(InjectInputTest, KeyAndPointerEventsArriveInOrder) {
       {"move", WM_MOUSEMOVE, 0, {Mouse(0x8001, 100, 200)}, -1},
       {"down", WM_LBUTTONDOWN, 0, {Mouse(0x8001, 100, 200), Mouse(0x8002, 100, 200)}, -1},
       {"up", WM_LBUTTONUP, 0, {Mouse(0x8004, 100, 200)}, -1},
-      {"double tap", WM_LBUTTONDBLCLK, 0,
+      {"double tap",
+       WM_LBUTTONDBLCLK,
+       0,
        {Mouse(0x8001, 100, 200), Mouse(0x8002, 100, 200), Mouse(0x8004, 100, 200), Mouse(0x8002, 100, 200),
         Mouse(0x8004, 100, 200)},
        2},
@@ -89,7 +94,8 @@ TEST_F(InjectInputTest, KeyAndPointerEventsArriveInOrder) {
     Inject(c.code, c.wParam, 100, 200);
     EXPECT_EQ(Events(), c.expected);
     if (c.pauseAfter >= 0) {
-      const auto gap = m_events[static_cast<std::size_t>(c.pauseAfter) + 1].at - m_events[static_cast<std::size_t>(c.pauseAfter)].at;
+      const auto gap =
+          m_events[static_cast<std::size_t>(c.pauseAfter) + 1].at - m_events[static_cast<std::size_t>(c.pauseAfter)].at;
       EXPECT_GE(gap, std::chrono::milliseconds(95));
     }
   }
@@ -106,9 +112,9 @@ TEST_F(InjectInputTest, CharacterEventPastesThroughTheClipboard) {
     std::uint32_t wParam;
     std::u16string text;
   } cases[] = {
-      {0x0041, u"A"},           // one byte in bits 0-7
-      {0xC3A9, u"\u00E9"},      // two bytes of UTF-8, first in bits 8-15
-      {0x00C3, u""},            // a lone lead byte is no character: empty text, still pasted
+      {0x0041, u"A"},       // one byte in bits 0-7
+      {0xC3A9, u"\u00E9"},  // two bytes of UTF-8, first in bits 8-15
+      {0x00C3, u""},        // a lone lead byte is no character: empty text, still pasted
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.wParam);
@@ -187,7 +193,8 @@ class WindowEventTest : public InjectInputTest {
   std::vector<device::Message> Drain() {
     m_posted.clear();
     device::Message message;
-    while (device::getMessageFor(message, std::chrono::milliseconds(0)) == device::WaitResult::Message) device::dispatchMessage(message);
+    while (device::getMessageFor(message, std::chrono::milliseconds(0)) == device::WaitResult::Message)
+      device::dispatchMessage(message);
     return m_posted;
   }
   static LPARAM At(int x, int y) { return static_cast<LPARAM>((x & 0xFFFF) | ((y & 0xFFFF) << 16)); }
@@ -199,7 +206,8 @@ class WindowEventTest : public InjectInputTest {
 
 TEST_F(WindowEventTest, MessagesGoToTheWindowUnderThePointInClientCoordinates) {
   Inject(INPUT_WND_CLICK, 7, 150, 60);
-  EXPECT_EQ(Drain(), (std::vector<device::Message>{{m_right, WM_LBUTTONDOWN, 7, At(30, 30)}, {m_right, WM_LBUTTONUP, 7, At(30, 30)}}));
+  EXPECT_EQ(Drain(), (std::vector<device::Message>{{m_right, WM_LBUTTONDOWN, 7, At(30, 30)},
+                                                   {m_right, WM_LBUTTONUP, 7, At(30, 30)}}));
   EXPECT_EQ(device::foregroundWindow(), m_right);
 
   Inject(INPUT_WND_UP, 0, 10, 40);
@@ -235,7 +243,8 @@ TEST_F(WindowEventTest, DoubleClickPausesBeforeTheSecondPress) {
 
 TEST_F(WindowEventTest, DragPressesInOneWindowAndMovesInAnother) {
   Inject(INPUT_WND_DRAG, 0, 200, 100, 10, 50);
-  EXPECT_EQ(Drain(), (std::vector<device::Message>{{m_left, WM_LBUTTONDOWN, 0, At(10, 20)}, {m_right, WM_MOUSEMOVE, 0, At(80, 70)}}));
+  EXPECT_EQ(Drain(), (std::vector<device::Message>{{m_left, WM_LBUTTONDOWN, 0, At(10, 20)},
+                                                   {m_right, WM_MOUSEMOVE, 0, At(80, 70)}}));
   EXPECT_EQ(device::foregroundWindow(), m_left);
 }
 

@@ -33,8 +33,8 @@ TEST_P(IncludeRuleTest, FindsTheWrongArrowWithItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IncludeRuleTest,
     testing::Values(
-        Case{"DownIsAllowed", "src/platform/ui/desktop.cpp",
-             "#include \"platform/gfx/screen.h\"\n#include <vector>\n", ""},
+        Case{"DownIsAllowed", "src/platform/ui/desktop.cpp", "#include \"platform/gfx/screen.h\"\n#include <vector>\n",
+             ""},
         Case{"OwnLayer", "src/frame/capture.cpp", "#include \"frame/capture.h\"\n", ""},
         Case{"UpIsNot", "src/platform/gfx/canvas.h", "// drawing\n\n#include \"platform/ui/window_types.h\"\n",
              "src/platform/gfx/canvas.h:3: platform/gfx may not use platform/ui (\"platform/ui/window_types.h\")"},
@@ -53,8 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
              "src/net/screen_info.cpp:1: net may not use platform/xdisplay (\"platform/xdisplay/x_display_screen.h\")"},
         Case{"TheProgramServesTheXDisplay", "src/app/server_main_x_display.cpp",
              "#include \"platform/xdisplay/x_display_screen.h\"\n", ""},
-        Case{"XDisplayUsesGfxOnly", "src/platform/xdisplay/x_display_screen.cpp",
-             "#include \"platform/ui/input.h\"\n",
+        Case{"XDisplayUsesGfxOnly", "src/platform/xdisplay/x_display_screen.cpp", "#include \"platform/ui/input.h\"\n",
              "src/platform/xdisplay/x_display_screen.cpp:1: platform/xdisplay may not use platform/ui "
              "(\"platform/ui/input.h\")"},
         Case{"XcbStaysInTheXDisplay", "src/platform/ui/window_paint.cpp", "#include <xcb/xcb.h>\n",

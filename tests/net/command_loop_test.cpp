@@ -1,7 +1,6 @@
 // The protocol through real sockets against the real listening worker.
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -94,9 +93,9 @@ TEST_F(CommandLoopTest, RequestSplitAcrossSegmentsIsServedAsWhole) {
 
 TEST_F(CommandLoopTest, ViewerVanishingMidRequestLeavesTheServerServing) {
   const std::vector<Bytes> cutShort = {
-      {'B', 20, 0},                      // inside the length
-      {'B', 20, 0, 0, 0, 16, 0, 0, 0},   // inside the record
-      {'C', 0, 1, 0, 0, 0x41},           // inside an input event
+      {'B', 20, 0},                     // inside the length
+      {'B', 20, 0, 0, 0, 16, 0, 0, 0},  // inside the record
+      {'C', 0, 1, 0, 0, 0x41},          // inside an input event
   };
   for (const Bytes& partial : cutShort) {
     RawViewer viewer(m_port);
@@ -138,8 +137,8 @@ TEST_F(CommandLoopTest, ShortFrameRequestCountsMissingFieldsAsZero) {
 TEST_F(CommandLoopTest, FrameRequestsThatDescribeNoFrameGetTheEmptyReply) {
   RawViewer viewer(m_port);
   const std::pair<std::int32_t, std::int32_t> invalid[] = {
-      {0, 0}, {2, 0}, {3, 0}, {12, 0}, {-8, 0}, {0x00010008, 0}, {INT_MIN, 0},
-      {24, 0}, {24, 3}, {24, 16}, {24, 32}, {24, INT_MIN},
+      {0, 0},       {2, 0},  {3, 0},  {12, 0},  {-8, 0},  {0x00010008, 0},
+      {INT_MIN, 0}, {24, 0}, {24, 3}, {24, 16}, {24, 32}, {24, INT_MIN},
   };
   for (auto [bits, output] : invalid) {
     viewer.send(FrameRequestBytes(bits, output, true, true, false));
@@ -203,7 +202,8 @@ TEST_F(CommandLoopTest, PortInUseStopsTheListenerAtOnce) {
   ASSERT_TRUE(WaitForReport(WORKER_LISTENER, LISTEN_STOPPED));
   ASSERT_EQ(m_reports.size(), before + 1);  // the first and only report
   const std::string port = std::to_string(m_port);
-  EXPECT_EQ(m_reports.back().status, u"Not listening: port " + std::u16string(port.begin(), port.end()) + u" is in use.");
+  EXPECT_EQ(m_reports.back().status,
+            u"Not listening: port " + std::u16string(port.begin(), port.end()) + u" is in use.");
   ::close(blocker);
 }
 

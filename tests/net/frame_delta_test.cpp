@@ -2,11 +2,11 @@
 // connections, and compressed differences that decode to the same pixels.
 #include <gtest/gtest.h>
 
-#include "viewer/protocol/token_stream.h"
 #include "loopback_device.h"
 #include "net/worker_state.h"
-#include "platform/ui/test_card.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/test_card.h"
+#include "viewer/protocol/token_stream.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ Bytes Xor(Bytes held, const Bytes& difference) {
 
 Bytes Decode(const Bytes& stream, int depth) {
   Bytes out;
-  EXPECT_TRUE(lumivue::client::decodeTokenStream(stream.data(), stream.size(), lumivue::client::compressionUnit(depth), out));
+  EXPECT_TRUE(
+      lumivue::client::decodeTokenStream(stream.data(), stream.size(), lumivue::client::compressionUnit(depth), out));
   return out;
 }
 
@@ -80,7 +81,8 @@ TEST_F(FrameDeltaTest, CompressedDifferencesDecodeToTheSamePixelsAsPlainFrames) 
     std::int32_t bits;
     std::int32_t output;
   };
-  for (Depth depth : {Depth{16, 0}, Depth{32, 0}, Depth{24, 24}, Depth{24, -24}, Depth{24, 8}, Depth{24, 2}, Depth{8, -1}, Depth{4, 0}, Depth{1, 0}}) {
+  for (Depth depth : {Depth{16, 0}, Depth{32, 0}, Depth{24, 24}, Depth{24, -24}, Depth{24, 8}, Depth{24, 2},
+                      Depth{8, -1}, Depth{4, 0}, Depth{1, 0}}) {
     SCOPED_TRACE(testing::Message() << depth.bits << "/" << depth.output);
     device::paintTestCard();
     RawViewer viewer(m_port);

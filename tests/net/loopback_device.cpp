@@ -12,14 +12,14 @@
 
 #include "frame/frame_pipeline.h"
 #include "net/server_thread.h"
-#include "support/free_port.h"
 #include "net/worker_state.h"
-#include "platform/ui/test_card.h"
-#include "platform/ui/window_tree.h"
 #include "platform/core/device_config.h"
 #include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/test_card.h"
+#include "platform/ui/window_tree.h"
 #include "res/program_resources.h"
+#include "support/free_port.h"
 
 RawViewer::RawViewer(std::uint16_t port) {
   m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -53,7 +53,8 @@ std::vector<std::uint8_t> RawViewer::receive(std::size_t n, std::chrono::millise
   std::size_t done = 0;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (done < n) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd entry{m_fd, POLLIN, 0};
     if (::poll(&entry, 1, static_cast<int>(left.count())) <= 0) break;
@@ -99,7 +100,8 @@ bool RawViewer::drainsToTheEnd(std::chrono::milliseconds quiet) {
 std::vector<std::uint8_t> FrameRequestBytes(std::int32_t bitCount, std::int32_t outputBits, bool compress, bool delta,
                                             bool newReference) {
   std::vector<std::uint8_t> bytes = {'B', 20, 0, 0, 0};
-  for (std::int32_t field : {bitCount, outputBits, std::int32_t{compress}, std::int32_t{delta}, std::int32_t{newReference}}) {
+  for (std::int32_t field :
+       {bitCount, outputBits, std::int32_t{compress}, std::int32_t{delta}, std::int32_t{newReference}}) {
     std::uint8_t le[4];
     std::memcpy(le, &field, 4);
     bytes.insert(bytes.end(), le, le + 4);
@@ -156,7 +158,8 @@ bool LoopbackDevice::WaitForReport(WPARAM worker, LPARAM state) {
   std::size_t seen = m_reports.size();
   while (std::chrono::steady_clock::now() < deadline) {
     device::Message message;
-    if (device::getMessageFor(message, std::chrono::milliseconds(50)) == device::WaitResult::Message) device::dispatchMessage(message);
+    if (device::getMessageFor(message, std::chrono::milliseconds(50)) == device::WaitResult::Message)
+      device::dispatchMessage(message);
     for (; seen < m_reports.size(); ++seen) {
       if (m_reports[seen].worker == worker && m_reports[seen].state == state) return true;
     }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/core/device_config.h"
-#include "platform/ui/message_queue.h"
 #include "platform/core/thread.h"
+#include "platform/ui/message_queue.h"
 
 struct WorkerReport {
   WPARAM worker = 0;

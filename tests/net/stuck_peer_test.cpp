@@ -2,7 +2,6 @@
 // reading or stops in the middle of a request is cut off, and the next viewer
 // is served; a viewer that is merely idle between requests is left alone.
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <thread>
 
-#include "support/free_port.h"
 #include "support/e2e_label.h"
+#include "support/free_port.h"
 
 namespace test_support {
 namespace {
@@ -81,7 +81,6 @@ int WaitUntil(pid_t pid, Clock::time_point deadline) {
   }
 }
 
-
 // True once `condition` holds, looked at every few milliseconds until
 // `timeout` has passed.
 template <typename Condition>
@@ -142,7 +141,8 @@ ServerProcess::ServerProcess(std::vector<std::string> extraArguments, std::strin
   m_port = port != 0 ? port : FreeLoopbackPort();
   std::vector<std::string> arguments = {"--port", std::to_string(m_port), "--home", m_home, "--loopback-only"};
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-  const int output = ::open((m_logFolder.path() + "/output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int output =
+      ::open((m_logFolder.path() + "/output.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   m_pid = Spawn(ServerProgram(), arguments, output, output, environment);
   ::close(output);
   m_listening = m_pid > 0 && waitUntilListening(std::chrono::seconds(20));

@@ -77,7 +77,7 @@ int StopChild(pid_t pid, std::chrono::milliseconds timeout);
 
 // Runs a program to its end with a bounded wait; kills it when the time is up.
 struct ProgramResult {
-  int exitCode = -1;  // -1: killed or not started
+  int exitCode = -1;   // -1: killed or not started
   std::string output;  // stdout and stderr together, as they came
   std::string standardOutput;
   std::string standardError;

@@ -11,8 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "support/server_process.h"
 #include "support/e2e_label.h"
+#include "support/server_process.h"
 
 namespace test_support {
 namespace {

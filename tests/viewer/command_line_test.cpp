@@ -34,9 +34,8 @@ TEST(CommandLine, ConnectDefaults) {
 }
 
 TEST(CommandLine, ConnectOptions) {
-  const auto view = parseAs<ViewCommand>(
-      {"connect", "10.0.0.2:5900", "--reduce", "2", "--scale", "3", "--max-fps", "0", "--frames", "5", "--timeout",
-       "250"});
+  const auto view = parseAs<ViewCommand>({"connect", "10.0.0.2:5900", "--reduce", "2", "--scale", "3", "--max-fps", "0",
+                                          "--frames", "5", "--timeout", "250"});
   EXPECT_EQ(view.address.port, 5900);
   EXPECT_EQ(view.feed.depth.nBitCount, 24);
   EXPECT_EQ(view.feed.depth.nOutputBits, 2);

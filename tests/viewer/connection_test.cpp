@@ -1,24 +1,23 @@
 #include "viewer/protocol/connection.h"
 
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "viewer/fake_device.h"
 #include "viewer/protocol/error.h"
 #include "viewer/protocol/request_encoding.h"
-#include "viewer/fake_device.h"
 
 namespace lumivue::client {
 namespace {
@@ -133,15 +132,9 @@ enum class Command { Info, Frame, Input };
 
 void issue(Connection& connection, Command command) {
   switch (command) {
-    case Command::Info:
-      connection.screenInfo();
-      break;
-    case Command::Frame:
-      connection.requestFrame(deltaRequest());
-      break;
-    case Command::Input:
-      connection.sendInput(InputEvent{});
-      break;
+    case Command::Info: connection.screenInfo(); break;
+    case Command::Frame: connection.requestFrame(deltaRequest()); break;
+    case Command::Input: connection.sendInput(InputEvent{}); break;
   }
 }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "viewer/protocol/token_stream.h"
 #include "frame/compress.h"
+#include "viewer/protocol/token_stream.h"
 
 namespace lumivue::client {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "viewer/protocol/frame_decoder.h"
-#include "viewer/protocol/frame_state.h"
 #include "frame/frame_pipeline.h"
 #include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
+#include "viewer/protocol/frame_decoder.h"
+#include "viewer/protocol/frame_state.h"
 
 namespace lumivue::client {
 namespace {
@@ -96,10 +96,10 @@ TEST_P(DevicePipelineTest, DifferencesFollowTheScreen) {
 }
 
 std::vector<Depth> depths() {
-  const Depth plain[] = {{16, 0, true, false}, {24, 24, true, false}, {24, -24, true, false}, {32, 0, true, false},
-                         {8, 0, true, false},  {4, 0, true, false},   {24, 8, true, false},   {24, 4, true, false},
-                         {24, 2, false, false}, {1, 0, false, false}, {24, 1, false, false},  {8, -1, false, false},
-                         {4, -1, false, false}, {1, -1, false, false}, {24, -8, true, false}, {24, -2, false, false}};
+  const Depth plain[] = {{16, 0, true, false},  {24, 24, true, false}, {24, -24, true, false}, {32, 0, true, false},
+                         {8, 0, true, false},   {4, 0, true, false},   {24, 8, true, false},   {24, 4, true, false},
+                         {24, 2, false, false}, {1, 0, false, false},  {24, 1, false, false},  {8, -1, false, false},
+                         {4, -1, false, false}, {1, -1, false, false}, {24, -8, true, false},  {24, -2, false, false}};
   std::vector<Depth> all;
   for (Depth depth : plain) {
     all.push_back(depth);

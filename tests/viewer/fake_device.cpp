@@ -82,8 +82,7 @@ FakeDevice::FakeDevice(Script script) : script_(std::move(script)) {
   thread_ = std::thread([this] { run(); });
 }
 
-FakeDevice::FakeDevice(Script script, ConnectOut target)
-    : script_(std::move(script)), port_(target.viewerPort) {
+FakeDevice::FakeDevice(Script script, ConnectOut target) : script_(std::move(script)), port_(target.viewerPort) {
   test_support::ExpectE2eLabel("a fake device connecting to a listening viewer");
   thread_ = std::thread([this] { connectOut(); });
 }

@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "viewer/frame_builder.h"
 #include "viewer/protocol/error.h"
 #include "viewer/protocol/frame_layout.h"
-#include "viewer/frame_builder.h"
 
 namespace lumivue::client {
 namespace {
@@ -34,17 +34,16 @@ std::vector<Rgba> pixelsOf(const RgbaImage& image) {
 // Written out byte for byte: the bottom row comes first in the data.
 TEST(FrameDecoder, RowsAreStoredBottomUp) {
   const Bytes frame{
-      40, 0, 0, 0,    // header length
-      1,  0, 0, 0,    // width 1
-      2,  0, 0, 0,    // height 2
-      1,  0,          // planes
-      24, 0,          // bits per pixel
-      0,  0, 0, 0,    // no row compression
-      8,  0, 0, 0,    // image size
-      0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-      0,  0, 0, 0,    // no colour table
-      0x11, 0x22, 0x33, 0x00,  // bottom row: blue, green, red, padding
-      0x44, 0x55, 0x66, 0x00,  // top row
+      40,   0,    0,    0,                                                     // header length
+      1,    0,    0,    0,                                                     // width 1
+      2,    0,    0,    0,                                                     // height 2
+      1,    0,                                                                 // planes
+      24,   0,                                                                 // bits per pixel
+      0,    0,    0,    0,                                                     // no row compression
+      8,    0,    0,    0,                                                     // image size
+      0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // no colour table
+      0x11, 0x22, 0x33, 0x00,                                                  // bottom row: blue, green, red, padding
+      0x44, 0x55, 0x66, 0x00,                                                  // top row
   };
   const RgbaImage image = decodeFrame(frame);
   ASSERT_EQ(image.width, 1);
@@ -65,8 +64,8 @@ struct DepthCase {
 std::vector<Bgra> sixteenColors() {
   std::vector<Bgra> table;
   for (int i = 0; i < 16; ++i) {
-    table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(16 * i),
-                     static_cast<std::uint8_t>(255 - i), 0x77});
+    table.push_back(
+        {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(16 * i), static_cast<std::uint8_t>(255 - i), 0x77});
   }
   return table;
 }
@@ -74,8 +73,8 @@ std::vector<Bgra> sixteenColors() {
 std::vector<Bgra> distinctColors() {
   std::vector<Bgra> table;
   for (int i = 0; i < 256; ++i) {
-    table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
-                     static_cast<std::uint8_t>(i ^ 0x55), 0});
+    table.push_back(
+        {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i ^ 0x55), 0});
   }
   return table;
 }
@@ -86,20 +85,48 @@ std::vector<DepthCase> depthCases() {
   return {
       // Ten pixels span two bytes, leftmost in the top bit; the six unused
       // low bits of the second byte are set and must be ignored.
-      {"1 bit", 10, 2, 1, {{0x10, 0x20, 0x30, 0}, {0xA0, 0xB0, 0xC0, 0}},
+      {"1 bit",
+       10,
+       2,
+       1,
+       {{0x10, 0x20, 0x30, 0}, {0xA0, 0xB0, 0xC0, 0}},
        {{0b10000000, 0b01111111}, {0b01111111, 0b10111111}},
        {b, a, a, a, a, a, a, a, a, b,  //
         a, b, b, b, b, b, b, b, b, a}},
       // Three pixels: high nibble first, the low nibble of byte 2 unused.
-      {"4 bits", 3, 1, 4, sixteenColors(), {{0x5A, 0xF3}},
+      {"4 bits",
+       3,
+       1,
+       4,
+       sixteenColors(),
+       {{0x5A, 0xF3}},
        {{250, 80, 5, 255}, {245, 160, 10, 255}, {240, 240, 15, 255}}},
-      {"8 bits", 2, 2, 8, distinctColors(), {{0x00, 0xFF}, {0x80, 0x01}},
+      {"8 bits",
+       2,
+       2,
+       8,
+       distinctColors(),
+       {{0x00, 0xFF}, {0x80, 0x01}},
        {{0x55, 255, 0, 255}, {0xAA, 0, 255, 255}, {0xD5, 127, 128, 255}, {0x54, 254, 1, 255}}},
       // Red in bits 10-14, green 5-9, blue 0-4; bit 15 plays no part.
-      {"16 bits", 3, 2, 16, {}, {{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x80}, {0x10, 0x42, 0x21, 0x04, 0xFF, 0x7F}},
-       {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {132, 132, 132, 255}, {8, 8, 8, 255},
+      {"16 bits",
+       3,
+       2,
+       16,
+       {},
+       {{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x80}, {0x10, 0x42, 0x21, 0x04, 0xFF, 0x7F}},
+       {{255, 0, 0, 255},
+        {0, 255, 0, 255},
+        {0, 0, 255, 255},
+        {132, 132, 132, 255},
+        {8, 8, 8, 255},
         {255, 255, 255, 255}}},
-      {"24 bits", 2, 2, 24, {}, {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}},
+      {"24 bits",
+       2,
+       2,
+       24,
+       {},
+       {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}},
        {{3, 2, 1, 255}, {6, 5, 4, 255}, {9, 8, 7, 255}, {12, 11, 10, 255}}},
       // The fourth byte is not alpha.
       {"32 bits", 2, 1, 32, {}, {{1, 2, 3, 0xEE, 4, 5, 6, 0x00}}, {{3, 2, 1, 255}, {6, 5, 4, 255}}},
@@ -171,7 +198,11 @@ TEST(FrameDecoder, RejectsHostileFrames) {
       {"height negative (top-down)", [](Bytes& f) { putLe32(f, 8, static_cast<std::uint32_t>(-2)); }},
       {"width huge", [](Bytes& f) { putLe32(f, 4, 0x7FFFFFFF); }},
       {"height 40000", [](Bytes& f) { putLe32(f, 8, 40000); }},
-      {"too many pixels", [](Bytes& f) { putLe32(f, 4, 30000); putLe32(f, 8, 30000); }},
+      {"too many pixels",
+       [](Bytes& f) {
+         putLe32(f, 4, 30000);
+         putLe32(f, 8, 30000);
+       }},
       {"wider than the data", [](Bytes& f) { putLe32(f, 4, 3); }},
       {"one byte short", [](Bytes& f) { f.pop_back(); }},
       {"one byte too many", [](Bytes& f) { f.push_back(0); }},

@@ -6,11 +6,11 @@
 #include <chrono>
 #include <thread>
 
-#include "viewer/protocol/input_builders.h"
 #include "frame/compress.h"
 #include "platform/gfx/screen.h"
 #include "viewer/fake_device.h"
 #include "viewer/frame_builder.h"
+#include "viewer/protocol/input_builders.h"
 #include "viewer/screen_pictures.h"
 #include "viewer/serving_device.h"
 
@@ -101,9 +101,9 @@ TEST_P(FrameFeedTest, ShowsTheScreenAndFollowsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDepth, FrameFeedTest,
-                         ::testing::Values(depthOf(16, 0), depthOf(1, 0), depthOf(4, 0), depthOf(8, 0),
-                                           depthOf(8, -1), depthOf(24, 24), depthOf(32, 0), depthOf(24, 1),
-                                           depthOf(24, 2), depthOf(24, 4), depthOf(24, 8)),
+                         ::testing::Values(depthOf(16, 0), depthOf(1, 0), depthOf(4, 0), depthOf(8, 0), depthOf(8, -1),
+                                           depthOf(24, 24), depthOf(32, 0), depthOf(24, 1), depthOf(24, 2),
+                                           depthOf(24, 4), depthOf(24, 8)),
                          [](const ::testing::TestParamInfo<FrameRequest>& param) {
                            const FrameRequest& d = param.param;
                            return "bits" + std::to_string(d.nBitCount) + "_out" +

@@ -127,9 +127,13 @@ TEST(FrameStateUnit, ChosenFromTheRequest) {
     Bytes expected;
   };
   const Case cases[] = {
-      {"24 of 24: 3 bytes", request(24, true, false, true, 24), {0x00, 0x02, 0xAA, 0xBB, 0xCC},
+      {"24 of 24: 3 bytes",
+       request(24, true, false, true, 24),
+       {0x00, 0x02, 0xAA, 0xBB, 0xCC},
        {0xAA, 0xBB, 0xCC, 0xAA, 0xBB, 0xCC}},
-      {"24 of -24: 1 byte", request(24, true, false, true, -24), {0x00, 0x02, 0xAA, 0xFF, 0xFF, 0xCC},
+      {"24 of -24: 1 byte",
+       request(24, true, false, true, -24),
+       {0x00, 0x02, 0xAA, 0xFF, 0xFF, 0xCC},
        {0xAA, 0xAA, 0xCC}},
       {"24 of 8: 1 byte", request(24, true, false, true, 8), {0x00, 0x03, 0x5A}, {0x5A, 0x5A, 0x5A}},
       {"32: 4 bytes", request(32, true, false, true), {0x00, 0x02, 1, 2, 3, 4}, {1, 2, 3, 4, 1, 2, 3, 4}},

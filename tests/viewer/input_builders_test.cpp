@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "platform/ui/key_translation.h"
 #include "viewer/protocol/us_keyboard.h"
 #include "viewer/protocol/virtual_keys.h"
-#include "platform/ui/key_translation.h"
 
 namespace lumivue::client {
 namespace {

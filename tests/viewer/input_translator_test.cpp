@@ -140,10 +140,9 @@ TEST_F(InputTranslatorTest, OtherTextGoesAsCharacterEvents) {
   const std::uint32_t e = client::characterEvent(0xE9)->wParam;
   const std::uint32_t at = client::characterEvent(U'@')->wParam;
   const std::uint32_t one = client::characterEvent(U'1')->wParam;
-  expect(feed({key(SDL_KEYDOWN, 0xE9), text("\xC3\xA9"), key(SDL_KEYUP, 0xE9),
-               key(SDL_KEYDOWN, SDLK_q, KMOD_MODE), text("@"), key(SDL_KEYUP, SDLK_q, KMOD_MODE),
-               key(SDL_KEYDOWN, SDLK_KP_1), text("1"), key(SDL_KEYUP, SDLK_KP_1),
-               text("\xC3\xA9")}),
+  expect(feed({key(SDL_KEYDOWN, 0xE9), text("\xC3\xA9"), key(SDL_KEYUP, 0xE9), key(SDL_KEYDOWN, SDLK_q, KMOD_MODE),
+               text("@"), key(SDL_KEYUP, SDLK_q, KMOD_MODE), key(SDL_KEYDOWN, SDLK_KP_1), text("1"),
+               key(SDL_KEYUP, SDLK_KP_1), text("\xC3\xA9")}),
          {keyed(client::WM_IME_CHAR, e), keyed(client::WM_IME_CHAR, at), keyed(client::WM_IME_CHAR, one),
           keyed(client::WM_IME_CHAR, e)});
 }

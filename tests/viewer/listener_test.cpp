@@ -5,10 +5,10 @@
 #include <chrono>
 #include <thread>
 
+#include "viewer/fake_device.h"
 #include "viewer/protocol/connection.h"
 #include "viewer/protocol/error.h"
 #include "viewer/protocol/ipv4_address.h"
-#include "viewer/fake_device.h"
 
 namespace lumivue::client {
 namespace {

@@ -1,14 +1,13 @@
 #include "viewer/protocol/png_writer.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
-#include "viewer/protocol/error.h"
 #include "viewer/png_reading.h"
+#include "viewer/protocol/error.h"
 
 namespace lumivue::client {
 namespace {
@@ -30,8 +29,8 @@ TEST_F(PngWriterTest, RoundTrip) {
   RgbaImage image;
   image.width = 3;
   image.height = 2;
-  image.pixels = {255, 0,  0,  255, 0,  255, 0,  255, 0,   0,   255, 255,   // top row
-                  12,  34, 56, 255, 78, 90, 123, 255, 200, 201, 202, 255};  // bottom row
+  image.pixels = {255, 0,  0,  255, 0,  255, 0,   255, 0,   0,   255, 255,   // top row
+                  12,  34, 56, 255, 78, 90,  123, 255, 200, 201, 202, 255};  // bottom row
   writePng(image, path_);
   const RgbaImage back = readBack();
   EXPECT_EQ(back.width, 3);

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "viewer/protocol/frame_decoder.h"
 #include "frame/frame_pipeline.h"
 #include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
+#include "viewer/protocol/frame_decoder.h"
 
 namespace lumivue::client::testing {
 

@@ -2,9 +2,8 @@
 // desktop keyboard; a key must mean the same virtual key in both.
 #include "viewer/window/sdl_keys.h"
 
-#include <gtest/gtest.h>
-
 #include <SDL_keycode.h>
+#include <gtest/gtest.h>
 
 #include "platform/host/display_window_keys.h"
 

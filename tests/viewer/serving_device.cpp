@@ -3,10 +3,10 @@
 #include <chrono>
 #include <thread>
 
-#include "viewer/protocol/byte_order.h"
 #include "frame/frame_pipeline.h"
 #include "platform/core/memory.h"
 #include "platform/gfx/screen.h"
+#include "viewer/protocol/byte_order.h"
 
 namespace lumivue::client::testing {
 
@@ -22,7 +22,10 @@ FrameRequest parseFrameRequest(const Bytes& body) {
 }
 
 InputEvent parseInputEvent(const Bytes& record) {
-  return {loadLe32(&record[0]), loadLe32(&record[4]), loadLe16(&record[8]), loadLe16(&record[10]),
+  return {loadLe32(&record[0]),
+          loadLe32(&record[4]),
+          loadLe16(&record[8]),
+          loadLe16(&record[10]),
           {loadLe32Signed(&record[12]), loadLe32Signed(&record[16])}};
 }
 

@@ -12,9 +12,9 @@
 #include <mutex>
 #include <vector>
 
+#include "viewer/fake_device.h"
 #include "viewer/protocol/frame_request.h"
 #include "viewer/protocol/input_event.h"
-#include "viewer/fake_device.h"
 
 namespace lumivue::client::testing {
 

@@ -11,10 +11,10 @@ TEST(StatusLine, DepthDescriptions) {
     int outputBits;
     const char* text;
   };
-  for (const Case c : {Case{16, 0, "16 bits"}, Case{32, 0, "32 bits"}, Case{24, 24, "24 bits"},
-                       Case{24, -24, "24 bits"}, Case{24, 2, "24 bits reduced to 2"},
-                       Case{24, -8, "24 bits reduced to 8"}, Case{8, 0, "8 bits"}, Case{8, -1, "8 bits grey"},
-                       Case{1, -1, "1 bit grey"}, Case{16, -1, "16 bits"}}) {
+  for (const Case c :
+       {Case{16, 0, "16 bits"}, Case{32, 0, "32 bits"}, Case{24, 24, "24 bits"}, Case{24, -24, "24 bits"},
+        Case{24, 2, "24 bits reduced to 2"}, Case{24, -8, "24 bits reduced to 8"}, Case{8, 0, "8 bits"},
+        Case{8, -1, "8 bits grey"}, Case{1, -1, "1 bit grey"}, Case{16, -1, "16 bits"}}) {
     client::FrameRequest depth;
     depth.nBitCount = c.bits;
     depth.nOutputBits = c.outputBits;

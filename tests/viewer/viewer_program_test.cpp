@@ -2,7 +2,6 @@
 // at every depth, the input commands, the live view, and the errors a user
 // sees.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,17 +17,17 @@
 #include <utility>
 #include <vector>
 
-#include "viewer/protocol/connection.h"
-#include "viewer/protocol/frame_decoder.h"
 #include "support/free_port.h"
 #include "support/server_process.h"
 #include "viewer/fake_device.h"
 #include "viewer/png_reading.h"
+#include "viewer/protocol/connection.h"
+#include "viewer/protocol/frame_decoder.h"
 #include "viewer/scoped_environment.h"
 #include "viewer/screen_pictures.h"
 #include "viewer/serving_device.h"
-#include "viewer/window_pixels.h"
 #include "viewer/window/viewer_session.h"
+#include "viewer/window_pixels.h"
 
 namespace lumivue::viewer {
 namespace {
@@ -78,10 +77,11 @@ const Agreement kFullColor{[](const Rgb&) { return true; }, closeTo, [](const Rg
 const Agreement kPalette{isPureColor, [](const Rgb& a, const Rgb& b) { return a == b; },
                          [](const Rgb&) { return true; }};
 const Agreement kBlackAndWhite{isBlackOrWhite, [](const Rgb& a, const Rgb& b) { return a == b; }, isBlackOrWhite};
-const Agreement kFourGreys{isBlackOrWhite, [](const Rgb& a, const Rgb& b) { return a == b; }, [](const Rgb& c) {
-                             return c == Rgb{0, 0, 0} || c == Rgb{128, 128, 128} || c == Rgb{192, 192, 192} ||
-                                    c == Rgb{255, 255, 255};
-                           }};
+const Agreement kFourGreys{
+    isBlackOrWhite, [](const Rgb& a, const Rgb& b) { return a == b; },
+    [](const Rgb& c) {
+      return c == Rgb{0, 0, 0} || c == Rgb{128, 128, 128} || c == Rgb{192, 192, 192} || c == Rgb{255, 255, 255};
+    }};
 const Agreement kGrey{isBlackOrWhite, [](const Rgb& a, const Rgb& b) { return a == b; }, isGrey};
 
 int percentAgreeing(const RgbaImage& a, const RgbaImage& b) {
@@ -228,8 +228,8 @@ TEST_F(ViewerProgramTest, InputCommandsSucceed) {
   ASSERT_TRUE(own.listening());
   const std::string target = "127.0.0.1:" + std::to_string(own.port());
   const std::vector<std::vector<std::string>> commands = {
-      {"tap", target, "120", "40"},      {"tap", target, "239", "319"},    {"key", target, "0x41"},
-      {"key", target, "16", "--down"},   {"key", target, "16", "--up"},    {"type", target, "Hi, \xC3\xA9!"},
+      {"tap", target, "120", "40"},    {"tap", target, "239", "319"}, {"key", target, "0x41"},
+      {"key", target, "16", "--down"}, {"key", target, "16", "--up"}, {"type", target, "Hi, \xC3\xA9!"},
   };
   for (const auto& command : commands) {
     const ProgramResult result = viewer(command);
@@ -274,8 +274,7 @@ TEST_F(ViewerProgramTest, SilentOrWrongDeviceIsAnError) {
     client::testing::FakeDevice silent([](client::testing::FakeDevice::Peer& peer) {
       if (peer.expect(1)) peer.holdUntilClosed();
     });
-    const ProgramResult result =
-        viewer({"info", "127.0.0.1:" + std::to_string(silent.port()), "--timeout", "300"});
+    const ProgramResult result = viewer({"info", "127.0.0.1:" + std::to_string(silent.port()), "--timeout", "300"});
     EXPECT_EQ(result.exitCode, 1) << result.output;
     EXPECT_NE(result.output.find("no reply from the device within 300 ms"), std::string::npos) << result.output;
   }
@@ -355,8 +354,7 @@ TEST_F(LiveViewProgramTest, ListenTakesTheDevicesConnection) {
   client::testing::resetDeviceScreen();
   const std::uint16_t port = test_support::FreeLoopbackPort();
   client::testing::ServingDevice device(client::testing::FakeDevice::ConnectOut{port});
-  const ProgramResult result =
-      viewer({"listen", "127.0.0.1:" + std::to_string(port), "--frames", "3", "--bits", "8"});
+  const ProgramResult result = viewer({"listen", "127.0.0.1:" + std::to_string(port), "--frames", "3", "--bits", "8"});
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_NE(result.output.find("waiting for the device on 127.0.0.1:" + std::to_string(port)), std::string::npos)
       << result.output;

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/gfx/screen.h"
 #include "viewer/protocol/absolute_position.h"
 #include "viewer/protocol/error.h"
 #include "viewer/protocol/input_builders.h"
 #include "viewer/protocol/listener.h"
 #include "viewer/protocol/virtual_keys.h"
-#include "platform/gfx/screen.h"
 #include "viewer/scoped_environment.h"
 #include "viewer/screen_pictures.h"
 #include "viewer/serving_device.h"

@@ -114,7 +114,8 @@ ViewCommand parseView(std::string_view name, ArgumentList& arguments) {
     } else if (option == "--max-fps") {
       command.feed.maxFps = static_cast<double>(parseNumber(option, arguments.valueOf(option), 0, 1000));
     } else if (option == "--frames") {
-      command.feed.frameLimit = static_cast<std::uint64_t>(parseNumber(option, arguments.valueOf(option), 0, 1000000000));
+      command.feed.frameLimit =
+          static_cast<std::uint64_t>(parseNumber(option, arguments.valueOf(option), 0, 1000000000));
     } else {
       return false;
     }

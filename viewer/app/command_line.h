@@ -78,8 +78,8 @@ struct WebCommand {
   std::chrono::milliseconds timeout = kDefaultReplyTimeout;
 };
 
-using Command =
-    std::variant<HelpCommand, InfoCommand, SnapshotCommand, ViewCommand, TapCommand, KeyCommand, TypeCommand, WebCommand>;
+using Command = std::variant<HelpCommand, InfoCommand, SnapshotCommand, ViewCommand, TapCommand, KeyCommand,
+                             TypeCommand, WebCommand>;
 
 // Parses the arguments after the program name. "--help" among any command's
 // options (before "--") asks for help too. Throws UsageError.

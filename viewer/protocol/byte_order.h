@@ -25,8 +25,6 @@ inline std::uint32_t loadLe32(const std::uint8_t* bytes) {
          (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
-inline std::int32_t loadLe32Signed(const std::uint8_t* bytes) {
-  return static_cast<std::int32_t>(loadLe32(bytes));
-}
+inline std::int32_t loadLe32Signed(const std::uint8_t* bytes) { return static_cast<std::int32_t>(loadLe32(bytes)); }
 
 }  // namespace lumivue::client

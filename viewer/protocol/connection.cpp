@@ -43,7 +43,8 @@ Connection::Connection(Socket socket, const ConnectionOptions& options)
 
 template <typename Exchange>
 auto Connection::guarded(const char* what, Exchange exchange) {
-  if (!usable_) throw ClientError(ErrorKind::Broken, std::string(what) + ": connection unusable after an earlier error");
+  if (!usable_)
+    throw ClientError(ErrorKind::Broken, std::string(what) + ": connection unusable after an earlier error");
   try {
     return exchange();
   } catch (const ClientError& error) {
@@ -62,7 +63,8 @@ void Connection::awaitFirstReply() {
   options_.onWaiting();
   // The time-out counts from the request, not from the notice.
   if (!waitReady(socket_.fd(), POLLIN, limited ? timeout - notice : kNoTimeout)) {
-    throw ClientError(ErrorKind::TimedOut, "no reply from the device within " + std::to_string(timeout.count()) + " ms");
+    throw ClientError(ErrorKind::TimedOut,
+                      "no reply from the device within " + std::to_string(timeout.count()) + " ms");
   }
 }
 
@@ -84,8 +86,8 @@ ScreenInfo Connection::screenInfo() {
     std::array<std::uint8_t, kScreenInfoLength> record{};
     socket_.receiveExact(record, options_.replyTimeout);
     const ScreenInfo info{loadLe32Signed(&record[0]), loadLe32Signed(&record[4]), loadLe32Signed(&record[8])};
-    if (info.width <= 0 || info.width > kMaxFrameDimension || info.height <= 0 ||
-        info.height > kMaxFrameDimension || info.bitsPerPixel <= 0 || info.bitsPerPixel > kMaxScreenBits) {
+    if (info.width <= 0 || info.width > kMaxFrameDimension || info.height <= 0 || info.height > kMaxFrameDimension ||
+        info.bitsPerPixel <= 0 || info.bitsPerPixel > kMaxScreenBits) {
       throw ClientError(ErrorKind::Protocol, "implausible screen " + std::to_string(info.width) + "x" +
                                                  std::to_string(info.height) + " at " +
                                                  std::to_string(info.bitsPerPixel) + " bits");

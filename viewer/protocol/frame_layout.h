@@ -15,9 +15,9 @@ struct FrameLayout {
   int width = 0;
   int height = 0;
   int bitCount = 0;
-  int colorTableEntries = 0;      // 2, 16 or 256 for 1, 4 and 8 bits, else 0
-  std::size_t pixelOffset = 0;    // 48, 104, 1064, or 44 after 4 zero bytes
-  std::size_t stride = 0;         // bytes per row, whole 32-bit words
+  int colorTableEntries = 0;    // 2, 16 or 256 for 1, 4 and 8 bits, else 0
+  std::size_t pixelOffset = 0;  // 48, 104, 1064, or 44 after 4 zero bytes
+  std::size_t stride = 0;       // bytes per row, whole 32-bit words
 };
 
 // Reads and validates the header. Throws ClientError(BadFrame) unless the

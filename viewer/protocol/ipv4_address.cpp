@@ -26,8 +26,7 @@ sockaddr_in resolveIPv4(const HostPort& target) {
     throw ClientError(ErrorKind::BadAddress, "cannot resolve \"" + target.host + "\": no IPv4 address");
   }
   if (status != 0) {
-    throw ClientError(ErrorKind::BadAddress,
-                      "cannot resolve \"" + target.host + "\": " + gai_strerror(status));
+    throw ClientError(ErrorKind::BadAddress, "cannot resolve \"" + target.host + "\": " + gai_strerror(status));
   }
   sockaddr_in resolved{};
   std::memcpy(&resolved, found->ai_addr, sizeof resolved);

@@ -13,7 +13,8 @@ struct RgbaImage {
   std::vector<std::uint8_t> pixels;  // width * height * 4 bytes, row 0 at the top
 
   const std::uint8_t* at(int x, int y) const {
-    return pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return pixels.data() +
+           (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
   }
 };
 

@@ -1,20 +1,18 @@
 #include "viewer/protocol/token_stream.h"
 
 #include <algorithm>
-
 #include <limits>
 
 namespace lumivue::client {
 
 int compressionUnit(int depth) { return std::clamp(depth / 8, 1, 4); }
 
-bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit,
-                       std::vector<std::uint8_t>& out) {
+bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit, std::vector<std::uint8_t>& out) {
   return decodeTokenStream(stream, length, unit, out, std::numeric_limits<std::size_t>::max());
 }
 
-bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit,
-                       std::vector<std::uint8_t>& out, std::size_t maxOutput) {
+bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit, std::vector<std::uint8_t>& out,
+                       std::size_t maxOutput) {
   if (unit < 1 || unit > 4) return false;
   const auto unitBytes = static_cast<std::size_t>(unit);
   std::size_t produced = 0;

@@ -15,13 +15,12 @@ int compressionUnit(int depth);
 // 16-bit count c: c > 0 is a run of c units of `unit` bytes, c <= 0 a literal of
 // -c bytes. Returns false (with `out` holding what decoded so far) when a token
 // is cut short or a count lies outside -4098..4096.
-bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit,
-                       std::vector<std::uint8_t>& out);
+bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit, std::vector<std::uint8_t>& out);
 
 // As above, and also returns false before `out` would grow by more than
 // `maxOutput` bytes: a run token of 4 bytes expands to as many as 16 KiB, so a
 // hostile stream must not be expanded without a bound.
-bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit,
-                       std::vector<std::uint8_t>& out, std::size_t maxOutput);
+bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit, std::vector<std::uint8_t>& out,
+                       std::size_t maxOutput);
 
 }  // namespace lumivue::client

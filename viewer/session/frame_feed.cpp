@@ -93,9 +93,10 @@ void FrameFeed::run() {
 }
 
 void FrameFeed::serve() {
-  const auto period = settings_.maxFps > 0 ? std::chrono::duration_cast<Clock::duration>(
-                                                 std::chrono::duration<double>(1.0 / settings_.maxFps))
-                                           : Clock::duration::zero();
+  const auto period =
+      settings_.maxFps > 0
+          ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / settings_.maxFps))
+          : Clock::duration::zero();
   // The device keeps its stored frame across connections, so a difference
   // means something only against a frame this connection asked to store.
   client::FrameState state;
@@ -121,9 +122,8 @@ void FrameFeed::serve() {
     const client::FrameUpdate update = state.apply(request, reply);
     ++replies;
     if (needReference && reply.empty()) {
-      throw client::ClientError(client::ErrorKind::Protocol,
-                                "the device sent no frame (it could not capture at " +
-                                    std::to_string(request.nBitCount) + " bits)");
+      throw client::ClientError(client::ErrorKind::Protocol, "the device sent no frame (it could not capture at " +
+                                                                 std::to_string(request.nBitCount) + " bits)");
     }
     needReference = false;
 

@@ -1,6 +1,6 @@
-#include "viewer/web/page_files.h"
-
 #include <algorithm>
+
+#include "viewer/web/page_files.h"
 
 namespace lumivue::web {
 

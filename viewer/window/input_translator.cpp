@@ -45,17 +45,12 @@ TranslatedInput InputTranslator::translate(const SDL_Event& event, const Pointer
       stylus_ = Stylus::Up;
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      key(event.key, out);
-      break;
-    case SDL_TEXTINPUT:
-      text(event.text.text, out);
-      break;
+    case SDL_KEYUP: key(event.key, out); break;
+    case SDL_TEXTINPUT: text(event.text.text, out); break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll(out);
       break;
-    default:
-      break;
+    default: break;
   }
   return out;
 }

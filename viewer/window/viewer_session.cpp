@@ -57,8 +57,7 @@ void ViewerSession::run() {
 }
 
 void ViewerSession::handle(const SDL_Event& event) {
-  if (event.type == SDL_QUIT ||
-      (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+  if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
     closedByUser_ = true;
     return;
   }

@@ -1,9 +1,8 @@
 #include "platform/afx/afx_dialog.h"
 
 #include "platform/afx/afx_win_app.h"
-
-#include "platform/ui/dialog_resources.h"
 #include "platform/dialogs/modal_dialog.h"
+#include "platform/ui/dialog_resources.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -38,7 +37,8 @@ INT_PTR CDialog::HandleDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPA
   if (message == WM_INITDIALOG) {
     m_hWnd = hwnd;
     // The program's main window owns the modal dialogs that name no owner.
-    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this) device::dialogs::setApplicationMainWindow(hwnd);
+    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this)
+      device::dialogs::setApplicationMainWindow(hwnd);
     return OnInitDialog();
   }
   if (m_hWnd == nullptr) return FALSE;  // before WM_INITDIALOG: the dialog's own defaults
@@ -46,14 +46,9 @@ INT_PTR CDialog::HandleDialogMessage(HWND hwnd, UINT message, WPARAM wParam, LPA
   if (OnWndMsg(message, wParam, lParam, result)) return TRUE;
   if (message == WM_COMMAND && ((wParam >> 16) & 0xFFFF) == 0) {
     switch (wParam & 0xFFFF) {
-      case IDOK:
-        OnOK();
-        return TRUE;
-      case IDCANCEL:
-        OnCancel();
-        return TRUE;
-      default:
-        break;
+      case IDOK: OnOK(); return TRUE;
+      case IDCANCEL: OnCancel(); return TRUE;
+      default: break;
     }
   }
   return FALSE;

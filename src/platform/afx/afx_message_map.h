@@ -50,26 +50,34 @@ class CCmdTarget : public CObject {
   virtual const AFX_MSGMAP* GetMessageMap() const { return GetThisMessageMap(); }
 };
 
-#define DECLARE_MESSAGE_MAP()                  \
- public:                                       \
+#define DECLARE_MESSAGE_MAP()                   \
+ public:                                        \
   static const AFX_MSGMAP* GetThisMessageMap(); \
   const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                    \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-  const AFX_MSGMAP* theClass::GetThisMessageMap() {                               \
-    using ThisClass [[maybe_unused]] = theClass;                                  \
-    using TheBaseClass = baseClass;                                               \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+    using ThisClass [[maybe_unused]] = theClass;                                    \
+    using TheBaseClass = baseClass;                                                 \
     static const AFX_MSGMAP_ENTRY entries[] = {
-#define END_MESSAGE_MAP()                                                   \
-  {0, 0, 0, 0, AfxSig_end, {nullptr}}};                                     \
+#define END_MESSAGE_MAP()                                                    \
+  {                                                                          \
+    0, 0, 0, 0, AfxSig_end, { nullptr }                                      \
+  }                                                                          \
+  }                                                                          \
+  ;                                                                          \
   static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, entries}; \
-  return &map;                                                              \
+  return &map;                                                               \
   }
 
 // A notification `code` from control `id`: void Handler().
 #define ON_CONTROL(code, id, memberFxn) \
-  {WM_COMMAND, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv, \
+  {WM_COMMAND,                          \
+   static_cast<UINT>(code),             \
+   static_cast<UINT>(id),               \
+   static_cast<UINT>(id),               \
+   AfxSig_vv,                           \
    {.vv = static_cast<AFX_PMSG>(&ThisClass::memberFxn)}},
 // A private message: LRESULT Handler(WPARAM, LPARAM).
 #define ON_MESSAGE(message, memberFxn) \

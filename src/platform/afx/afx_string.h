@@ -10,8 +10,8 @@ class CString {
  public:
   CString() = default;
   CString(LPCTSTR text) : m_text(text != nullptr ? text : u"") {}  // NOLINT: converts like the framework's
-  CString(std::u16string text) : m_text(std::move(text)) {}       // NOLINT
-  CString(std::u16string_view text) : m_text(text) {}             // NOLINT
+  CString(std::u16string text) : m_text(std::move(text)) {}        // NOLINT
+  CString(std::u16string_view text) : m_text(text) {}              // NOLINT
 
   int GetLength() const { return static_cast<int>(m_text.size()); }
   bool IsEmpty() const { return m_text.empty(); }

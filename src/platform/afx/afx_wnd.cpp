@@ -37,9 +37,10 @@ BOOL CWnd::ShowWindow(int command) { return device::showWindow(m_hWnd, command) 
 void CWnd::UpdateWindow() { device::updateScreen(); }
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner) {
-  const RECT area = pAlternateOwner != nullptr && pAlternateOwner->m_hWnd != nullptr
-                        ? device::windowRect(pAlternateOwner->m_hWnd)
-                        : RECT{0, 0, device::systemMetric(device::SM_CXSCREEN), device::systemMetric(device::SM_CYSCREEN)};
+  const RECT area =
+      pAlternateOwner != nullptr && pAlternateOwner->m_hWnd != nullptr
+          ? device::windowRect(pAlternateOwner->m_hWnd)
+          : RECT{0, 0, device::systemMetric(device::SM_CXSCREEN), device::systemMetric(device::SM_CYSCREEN)};
   const RECT own = device::windowRect(m_hWnd);
   const int width = own.right - own.left;
   const int height = own.bottom - own.top;

@@ -43,19 +43,14 @@ RECT rectInParent(HWND hwnd) {
 
 LRESULT ComboBox::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      return onCreate(hwnd);
-    case WM_DESTROY:
-      closeList(false);
-      return 0;
+    case WM_CREATE: return onCreate(hwnd);
+    case WM_DESTROY: closeList(false); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       setFocus(m_field);
       if (contains(buttonRect(), {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) drop(true);
       return 0;
-    case WM_SETFOCUS:
-      setFocus(m_field);
-      return 0;
+    case WM_SETFOCUS: setFocus(m_field); return 0;
     case WM_COMMAND:
       if (reinterpret_cast<HWND>(lParam) == m_field) onFieldCommand(static_cast<int>((wParam >> 16) & 0xFFFF));
       return 0;
@@ -64,13 +59,9 @@ LRESULT ComboBox::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
       enableWindow(m_field, wParam != 0);
       invalidateWindow(hwnd);
       return 0;
-    case WM_SETTEXT:
-      return sendMessage(m_field, WM_SETTEXT, wParam, lParam);
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_PAINT:
-      paint();
-      return 0;
+    case WM_SETTEXT: return sendMessage(m_field, WM_SETTEXT, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_PAINT: paint(); return 0;
     default:
       if (message >= CB_GETEDITSEL && message <= CB_GETDROPPEDSTATE) return onComboMessage(message, wParam, lParam);
       return defWindowProc(hwnd, message, wParam, lParam);
@@ -119,10 +110,8 @@ LRESULT ComboBox::onComboMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       m_items.clear();
       showInField({});
       return 0;
-    case CB_GETCOUNT:
-      return m_items.count();
-    case CB_GETCURSEL:
-      return m_items.selected();
+    case CB_GETCOUNT: return m_items.count();
+    case CB_GETCURSEL: return m_items.selected();
     case CB_SETCURSEL:
       // -1 clears the selection and the field and still answers CB_ERR.
       if (index != ItemList::kNone && !m_items.valid(index)) return CB_ERR;
@@ -130,12 +119,9 @@ LRESULT ComboBox::onComboMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       showInField(index == ItemList::kNone ? std::u16string() : m_items.text(index));
       if (m_list != nullptr) m_dropped.setHot(m_list, index);
       return index == ItemList::kNone ? CB_ERR : index;
-    case CB_GETLBTEXT:
-      return m_items.valid(index) ? copyText(m_items.text(index), lParam) : CB_ERR;
-    case CB_GETLBTEXTLEN:
-      return m_items.valid(index) ? static_cast<LRESULT>(m_items.text(index).size()) : CB_ERR;
-    case CB_GETITEMDATA:
-      return m_items.valid(index) ? m_items.data(index) : CB_ERR;
+    case CB_GETLBTEXT: return m_items.valid(index) ? copyText(m_items.text(index), lParam) : CB_ERR;
+    case CB_GETLBTEXTLEN: return m_items.valid(index) ? static_cast<LRESULT>(m_items.text(index).size()) : CB_ERR;
+    case CB_GETITEMDATA: return m_items.valid(index) ? m_items.data(index) : CB_ERR;
     case CB_SETITEMDATA:
       if (!m_items.valid(index)) return CB_ERR;
       m_items.setData(index, lParam);
@@ -147,12 +133,9 @@ LRESULT ComboBox::onComboMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         closeList(false);
       }
       return 1;
-    case CB_GETDROPPEDSTATE:
-      return m_list != nullptr ? 1 : 0;
-    case CB_GETEDITSEL:
-      return sendMessage(m_field, EM_GETSEL, wParam, lParam);
-    default:
-      return defWindowProc(m_hwnd, message, wParam, lParam);
+    case CB_GETDROPPEDSTATE: return m_list != nullptr ? 1 : 0;
+    case CB_GETEDITSEL: return sendMessage(m_field, EM_GETSEL, wParam, lParam);
+    default: return defWindowProc(m_hwnd, message, wParam, lParam);
   }
 }
 
@@ -166,9 +149,7 @@ LRESULT ComboBox::onFieldMessage(EditControl& edit, HWND field, UINT message, WP
 
 LRESULT ComboBox::onListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      m_dropped.paint(list, m_items);
-      return 0;
+    case WM_PAINT: m_dropped.paint(list, m_items); return 0;
     case WM_CAPTURECHANGED:
       // Losing the stylus to anyone else closes the list; closing it ourselves comes here too.
       if (list == m_list) closeList(true);
@@ -184,16 +165,12 @@ LRESULT ComboBox::onListMessage(HWND list, UINT message, WPARAM wParam, LPARAM l
           closeList(true);
           choose(chosen);
           break;
-        case DroppedList::Outcome::Dismissed:
-          closeList(true);
-          break;
-        case DroppedList::Outcome::None:
-          break;
+        case DroppedList::Outcome::Dismissed: closeList(true); break;
+        case DroppedList::Outcome::None: break;
       }
       return 0;
     }
-    default:
-      return defWindowProc(list, message, wParam, lParam);
+    default: return defWindowProc(list, message, wParam, lParam);
   }
 }
 
@@ -229,8 +206,7 @@ bool ComboBox::onFieldKey(UINT key) {
       if (!open) return false;
       closeList(true);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

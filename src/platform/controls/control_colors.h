@@ -17,4 +17,4 @@ inline constexpr gdi::COLORREF kShadow = gdi::RGB(128, 128, 128);
 inline constexpr gdi::COLORREF kDarkShadow = gdi::RGB(0, 0, 0);
 inline constexpr gdi::COLORREF kScrollTrack = gdi::RGB(224, 224, 224);
 
-}  // namespace device::controls::colours
+}  // namespace device::controls::colors

@@ -55,8 +55,7 @@ DroppedList::Outcome DroppedList::onStylus(HWND hwnd, UINT message, LPARAM lPara
       chosen = m_rows.itemAt(point);
       return chosen != ItemList::kNone ? Outcome::Chosen : Outcome::None;
     }
-    default:
-      return Outcome::None;
+    default: return Outcome::None;
   }
 }
 

@@ -59,19 +59,11 @@ void EditControl::placeCaret(HWND hwnd, std::size_t anchor, std::size_t caret) {
 
 LRESULT EditControl::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_KEYDOWN:
-      onKey(hwnd, static_cast<UINT>(wParam));
-      return 0;
-    case WM_CHAR:
-      onChar(hwnd, static_cast<char16_t>(wParam));
-      return 0;
-    case WM_PASTE:
-      paste(hwnd);
-      return 0;
+    case WM_KEYDOWN: onKey(hwnd, static_cast<UINT>(wParam)); return 0;
+    case WM_CHAR: onChar(hwnd, static_cast<char16_t>(wParam)); return 0;
+    case WM_PASTE: paste(hwnd); return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      onPress(hwnd, lParam);
-      return 0;
+    case WM_LBUTTONDBLCLK: onPress(hwnd, lParam); return 0;
     case WM_MOUSEMOVE:
       if (m_dragging) {
         line(hwnd);
@@ -85,9 +77,7 @@ LRESULT EditControl::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         releaseCapture();
       }
       return 0;
-    case WM_CAPTURECHANGED:
-      m_dragging = false;
-      return 0;
+    case WM_CAPTURECHANGED: m_dragging = false; return 0;
     case WM_SETFOCUS:
       invalidateWindow(hwnd);
       notifyParent(hwnd, EN_SETFOCUS);
@@ -96,35 +86,21 @@ LRESULT EditControl::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       invalidateWindow(hwnd);
       notifyParent(hwnd, EN_KILLFOCUS);
       return 0;
-    case WM_ENABLE:
-      invalidateWindow(hwnd);
-      return 0;
-    case EM_GETSEL:
-      return getSelection(hwnd, wParam, lParam);
-    case EM_SETSEL:
-      setSelection(hwnd, wParam, lParam);
-      return 0;
-    case EM_LIMITTEXT:
-      m_limit = wParam == 0 ? kDefaultLimit : static_cast<std::size_t>(wParam);
-      return 0;
+    case WM_ENABLE: invalidateWindow(hwnd); return 0;
+    case EM_GETSEL: return getSelection(hwnd, wParam, lParam);
+    case EM_SETSEL: setSelection(hwnd, wParam, lParam); return 0;
+    case EM_LIMITTEXT: m_limit = wParam == 0 ? kDefaultLimit : static_cast<std::size_t>(wParam); return 0;
     case EM_SETREADONLY: {
       const UINT style = windowStyle(hwnd);
       setWindowStyle(hwnd, wParam != 0 ? style | ES_READONLY : style & ~ES_READONLY);
       return 1;
     }
-    case WM_SETTEXT:
-      setText(hwnd, lParam);
-      return 1;
+    case WM_SETTEXT: setText(hwnd, lParam); return 1;
     case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-      return defWindowProc(owner(hwnd), message, wParam, lParam);
-    case WM_GETDLGCODE:
-      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_PAINT:
-      paint(hwnd);
-      return 0;
-    default:
-      return defWindowProc(hwnd, message, wParam, lParam);
+    case WM_GETTEXTLENGTH: return defWindowProc(owner(hwnd), message, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_PAINT: paint(hwnd); return 0;
+    default: return defWindowProc(hwnd, message, wParam, lParam);
   }
 }
 
@@ -137,14 +113,9 @@ void EditControl::onKey(HWND hwnd, UINT key) {
     case VK_LEFT:
     case VK_RIGHT:
     case VK_HOME:
-    case VK_END:
-      moveCaret(hwnd, key);
-      break;
-    case VK_DELETE:
-      removeNextTo(hwnd, false);
-      break;
-    default:
-      break;  // the keys that type come back as characters
+    case VK_END: moveCaret(hwnd, key); break;
+    case VK_DELETE: removeNextTo(hwnd, false); break;
+    default: break;  // the keys that type come back as characters
   }
 }
 
@@ -163,14 +134,9 @@ void EditControl::moveCaret(HWND hwnd, UINT key) {
       placeCaret(hwnd, to, to);
       break;
     }
-    case VK_HOME:
-      placeCaret(hwnd, 0, 0);
-      break;
-    case VK_END:
-      placeCaret(hwnd, t.size(), t.size());
-      break;
-    default:
-      break;
+    case VK_HOME: placeCaret(hwnd, 0, 0); break;
+    case VK_END: placeCaret(hwnd, t.size(), t.size()); break;
+    default: break;
   }
 }
 

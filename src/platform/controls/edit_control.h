@@ -59,8 +59,8 @@ class EditControl {
 
   HWND m_textOwner = nullptr;
   EditMeasure m_line{gdi::Font::system()};  // single-line: the text and its offsets
-  std::uint64_t m_lineVersion = 0;           // the window text's version m_line follows
-  std::size_t m_anchor = 0;  // the selection runs from the anchor to the caret
+  std::uint64_t m_lineVersion = 0;          // the window text's version m_line follows
+  std::size_t m_anchor = 0;                 // the selection runs from the anchor to the caret
   std::size_t m_caret = 0;
   int m_scroll = 0;     // pixels of text scrolled out at the left
   int m_firstLine = 0;  // multi-line: the top line shown

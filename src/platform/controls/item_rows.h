@@ -3,9 +3,9 @@
 // Shared by the list box and the combo box's dropped list.
 #pragma once
 
-#include "platform/gfx/canvas.h"
 #include "platform/controls/item_list.h"
 #include "platform/controls/scroll_bar.h"
+#include "platform/gfx/canvas.h"
 #include "platform/ui/window_types.h"
 
 namespace device::controls {

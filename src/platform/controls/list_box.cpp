@@ -25,12 +25,8 @@ POINT pointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam
 LRESULT ListBox::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      onPress(hwnd, message, lParam);
-      return 0;
-    case WM_MOUSEMOVE:
-      onMove(hwnd, lParam);
-      return 0;
+    case WM_LBUTTONDBLCLK: onPress(hwnd, message, lParam); return 0;
+    case WM_MOUSEMOVE: onMove(hwnd, lParam); return 0;
     case WM_LBUTTONUP:
       if (m_drag != Drag::None) endDrag(hwnd);
       return 0;
@@ -39,19 +35,12 @@ LRESULT ListBox::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       m_rows.bar().release();
       invalidateWindow(hwnd);
       return 0;
-    case WM_KEYDOWN:
-      onKey(hwnd, static_cast<UINT>(wParam));
-      return 0;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_KEYDOWN: onKey(hwnd, static_cast<UINT>(wParam)); return 0;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-    case WM_ENABLE:
-      invalidateWindow(hwnd);
-      return 0;
-    case WM_PAINT:
-      paint(hwnd);
-      return 0;
+    case WM_ENABLE: invalidateWindow(hwnd); return 0;
+    case WM_PAINT: paint(hwnd); return 0;
     default:
       if (message >= LB_ADDSTRING && message <= LB_FINDSTRINGEXACT) return onListMessage(hwnd, message, wParam, lParam);
       return defWindowProc(hwnd, message, wParam, lParam);
@@ -88,27 +77,18 @@ LRESULT ListBox::onListMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       m_rows.ensureVisible(index);
       invalidateWindow(hwnd);
       return index == ItemList::kNone ? LB_ERR : index;
-    case LB_GETCURSEL:
-      return m_items.selected();
-    case LB_GETTEXT:
-      return m_items.valid(index) ? copyText(m_items.text(index), lParam) : LB_ERR;
-    case LB_GETTEXTLEN:
-      return m_items.valid(index) ? static_cast<LRESULT>(m_items.text(index).size()) : LB_ERR;
-    case LB_GETCOUNT:
-      return m_items.count();
-    case LB_GETTOPINDEX:
-      relayout(hwnd);
-      return m_rows.top();
-    case LB_GETITEMDATA:
-      return m_items.valid(index) ? m_items.data(index) : LB_ERR;
+    case LB_GETCURSEL: return m_items.selected();
+    case LB_GETTEXT: return m_items.valid(index) ? copyText(m_items.text(index), lParam) : LB_ERR;
+    case LB_GETTEXTLEN: return m_items.valid(index) ? static_cast<LRESULT>(m_items.text(index).size()) : LB_ERR;
+    case LB_GETCOUNT: return m_items.count();
+    case LB_GETTOPINDEX: relayout(hwnd); return m_rows.top();
+    case LB_GETITEMDATA: return m_items.valid(index) ? m_items.data(index) : LB_ERR;
     case LB_SETITEMDATA:
       if (!m_items.valid(index)) return LB_ERR;
       m_items.setData(index, lParam);
       return 0;
-    case LB_FINDSTRINGEXACT:
-      return m_items.findExact(index, textOf(lParam));
-    default:
-      return defWindowProc(hwnd, message, wParam, lParam);
+    case LB_FINDSTRINGEXACT: return m_items.findExact(index, textOf(lParam));
+    default: return defWindowProc(hwnd, message, wParam, lParam);
   }
 }
 
@@ -172,26 +152,13 @@ void ListBox::onKey(HWND hwnd, UINT key) {
   const int page = m_rows.visibleRows();
   int target = selected;
   switch (key) {
-    case VK_UP:
-      target = selected == ItemList::kNone ? 0 : selected - 1;
-      break;
-    case VK_DOWN:
-      target = selected == ItemList::kNone ? 0 : selected + 1;
-      break;
-    case VK_PRIOR:
-      target = selected - page;
-      break;
-    case VK_NEXT:
-      target = selected == ItemList::kNone ? page - 1 : selected + page;
-      break;
-    case VK_HOME:
-      target = 0;
-      break;
-    case VK_END:
-      target = count - 1;
-      break;
-    default:
-      return;
+    case VK_UP: target = selected == ItemList::kNone ? 0 : selected - 1; break;
+    case VK_DOWN: target = selected == ItemList::kNone ? 0 : selected + 1; break;
+    case VK_PRIOR: target = selected - page; break;
+    case VK_NEXT: target = selected == ItemList::kNone ? page - 1 : selected + page; break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = count - 1; break;
+    default: return;
   }
   userSelect(hwnd, std::clamp(target, 0, count - 1));
 }

@@ -78,9 +78,7 @@ LRESULT PushButton::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         click(hwnd);
       }
       return 0;
-    case WM_SETFOCUS:
-      invalidateWindow(hwnd);
-      return 0;
+    case WM_SETFOCUS: invalidateWindow(hwnd); return 0;
     case WM_KILLFOCUS:
       if (m_spaceHeld) cancel(hwnd);
       invalidateWindow(hwnd);
@@ -89,24 +87,15 @@ LRESULT PushButton::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       if (wParam == 0) cancel(hwnd);
       invalidateWindow(hwnd);
       return 0;
-    case BM_CLICK:
-      click(hwnd);
-      return 0;
-    case BM_GETSTATE:
-      return (m_pushed ? BST_PUSHED : 0) | (focusWindow() == hwnd ? BST_FOCUS : 0);
-    case BM_SETSTATE:
-      setPushed(hwnd, wParam != 0);
-      return 0;
+    case BM_CLICK: click(hwnd); return 0;
+    case BM_GETSTATE: return (m_pushed ? BST_PUSHED : 0) | (focusWindow() == hwnd ? BST_FOCUS : 0);
+    case BM_SETSTATE: setPushed(hwnd, wParam != 0); return 0;
     case BM_SETSTYLE:
       setWindowStyle(hwnd, (windowStyle(hwnd) & ~BS_TYPEMASK) | (static_cast<UINT>(wParam) & BS_TYPEMASK));
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_BUTTON | (isDefault(hwnd) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
-    case WM_PAINT:
-      paint(hwnd);
-      return 0;
-    default:
-      return defWindowProc(hwnd, message, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_BUTTON | (isDefault(hwnd) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    case WM_PAINT: paint(hwnd); return 0;
+    default: return defWindowProc(hwnd, message, wParam, lParam);
   }
 }
 

@@ -36,13 +36,9 @@ LRESULT StaticText::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         canvas.drawText(windowText(hwnd), clientRect(hwnd), gdi::DT_LEFT | gdi::DT_WORDBREAK, ink, gdi::Font::system());
       });
       return 0;
-    case WM_GETDLGCODE:
-      return DLGC_STATIC;
-    case WM_ENABLE:
-      invalidateWindow(hwnd);
-      return 0;
-    default:
-      return defWindowProc(hwnd, message, wParam, lParam);
+    case WM_GETDLGCODE: return DLGC_STATIC;
+    case WM_ENABLE: invalidateWindow(hwnd); return 0;
+    default: return defWindowProc(hwnd, message, wParam, lParam);
   }
 }
 

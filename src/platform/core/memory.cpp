@@ -1,8 +1,8 @@
 #include "platform/core/memory.h"
 
-#include <atomic>
 #include <malloc.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <utility>

@@ -20,7 +20,8 @@ int formatWide(char16_t* buffer, int capacity, const char16_t* format, std::init
       out.push_back(*p);
     }
   }
-  const int n = static_cast<int>(out.size() < static_cast<std::size_t>(capacity) ? out.size() : static_cast<std::size_t>(capacity - 1));
+  const int n = static_cast<int>(
+      out.size() < static_cast<std::size_t>(capacity) ? out.size() : static_cast<std::size_t>(capacity - 1));
   out.copy(buffer, static_cast<std::size_t>(n));
   buffer[n] = u'\0';
   return n;

@@ -1,8 +1,8 @@
 #include "platform/dialogs/control_focus.h"
 
 #include "platform/controls/control_messages.h"
-#include "platform/ui/window_focus.h"
 #include "platform/ui/message_queue.h"
+#include "platform/ui/window_focus.h"
 
 namespace device::dialogs {
 

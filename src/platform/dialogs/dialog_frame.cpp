@@ -13,12 +13,9 @@ FrameKind frameKindOf(UINT style, UINT exStyle) {
 
 int captionHeight(FrameKind kind) {
   switch (kind) {
-    case FrameKind::shell:
-      return atDeviceDpi(kShellBarHeight);
-    case FrameKind::captioned:
-      return atDeviceDpi(kCaptionBarHeight);
-    case FrameKind::plain:
-      break;
+    case FrameKind::shell: return atDeviceDpi(kShellBarHeight);
+    case FrameKind::captioned: return atDeviceDpi(kCaptionBarHeight);
+    case FrameKind::plain: break;
   }
   return 0;
 }

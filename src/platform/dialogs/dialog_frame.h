@@ -12,8 +12,8 @@
 
 #include <string_view>
 
-#include "platform/ui/dialog_template.h"
 #include "platform/dialogs/dialog_units.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/window_types.h"
 
 namespace device::dialogs {

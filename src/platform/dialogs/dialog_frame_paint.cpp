@@ -17,8 +17,8 @@ constexpr int kCaptionIndent = 4;  // at 96 dpi, as are the lines' widths of 1
 void paintCaption(gdi::Canvas& canvas, const RECT& bar, int right, std::u16string_view caption) {
   canvas.fillRect(bar, kBar);
   const RECT text{bar.left + atDeviceDpi(kCaptionIndent), bar.top, right, bar.bottom};
-  canvas.drawText(caption, text, gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX | gdi::DT_END_ELLIPSIS, kBarText,
-                  gdi::Font::systemBold());
+  canvas.drawText(caption, text, gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX | gdi::DT_END_ELLIPSIS,
+                  kBarText, gdi::Font::systemBold());
 }
 
 // A piece of the keyboard button's picture, given in pixels of its 32 x 20 at

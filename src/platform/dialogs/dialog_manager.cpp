@@ -31,26 +31,18 @@ enum class Action { none, tab, enter, escape };
 Action actionOf(const Message& message) {
   if (message.message == WM_KEYDOWN) {
     switch (message.wParam) {
-      case VK_TAB:
-        return Action::tab;
-      case VK_RETURN:
-        return Action::enter;
-      case VK_ESCAPE:
-        return Action::escape;
-      default:
-        return Action::none;
+      case VK_TAB: return Action::tab;
+      case VK_RETURN: return Action::enter;
+      case VK_ESCAPE: return Action::escape;
+      default: return Action::none;
     }
   }
   if (message.message == WM_CHAR) {
     switch (message.wParam) {
-      case u'\t':
-        return Action::tab;
-      case u'\r':
-        return Action::enter;
-      case 0x1B:
-        return Action::escape;
-      default:
-        return Action::none;
+      case u'\t': return Action::tab;
+      case u'\r': return Action::enter;
+      case 0x1B: return Action::escape;
+      default: return Action::none;
     }
   }
   return Action::none;
@@ -90,23 +82,18 @@ bool isDialogMessage(HWND dialog, const Message& message) {
   if (message.hwnd != dialog && controlOf(dialog, message.hwnd) == nullptr) return false;
   const Action action = actionOf(message);
   if (action == Action::none) return false;
-  const LRESULT code = message.hwnd == dialog
-                           ? 0
-                           : sendMessage(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message));
+  const LRESULT code = message.hwnd == dialog ? 0
+                                              : sendMessage(message.hwnd, WM_GETDLGCODE, message.wParam,
+                                                            reinterpret_cast<LPARAM>(&message));
   if (controlWants(code, action)) return false;
   if (message.message == WM_CHAR) return true;
   switch (action) {
     case Action::tab:
       if (HWND next = nextTabStop(dialog, message.hwnd, g_shiftDown)) focusControl(next);
       break;
-    case Action::enter:
-      pressEnter(dialog, message.hwnd, code);
-      break;
-    case Action::escape:
-      command(dialog, IDCANCEL, dialogItem(dialog, IDCANCEL));
-      break;
-    case Action::none:
-      break;
+    case Action::enter: pressEnter(dialog, message.hwnd, code); break;
+    case Action::escape: command(dialog, IDCANCEL, dialogItem(dialog, IDCANCEL)); break;
+    case Action::none: break;
   }
   return true;
 }

@@ -77,8 +77,7 @@ LRESULT dialogWindowProcedure(DialogState& state, HWND dialog, UINT message, WPA
 
 LRESULT defDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      return 1;
+    case WM_INITDIALOG: return 1;
     case WM_COMMAND: {
       const auto id = static_cast<int>(wParam & 0xFFFF);
       const auto code = static_cast<int>((wParam >> 16) & 0xFFFF);
@@ -86,30 +85,27 @@ LRESULT defDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case WM_CLOSE:
-      sendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(IDCANCEL), reinterpret_cast<LPARAM>(dialogItem(dialog, IDCANCEL)));
+      sendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(IDCANCEL),
+                  reinterpret_cast<LPARAM>(dialogItem(dialog, IDCANCEL)));
       return 0;
     case WM_NEXTDLGCTL: {
       HWND target = lParam != 0 ? reinterpret_cast<HWND>(wParam) : nextTabStop(dialog, focusWindow(), wParam != 0);
       if (target != nullptr && controlOf(dialog, target) != nullptr) focusControl(target);
       return 0;
     }
-    case DM_GETDEFID:
-      return defaultButtonId(dialog);
+    case DM_GETDEFID: return defaultButtonId(dialog);
     case WM_ACTIVATE:
       if (wParam != 0) {
         restoreFocus(dialog);
-      } else if (auto state = detail::dialogState(dialog); state != nullptr && controlOf(dialog, focusWindow()) != nullptr) {
+      } else if (auto state = detail::dialogState(dialog);
+                 state != nullptr && controlOf(dialog, focusWindow()) != nullptr) {
         state->savedFocus = focusWindow();
       }
       return 0;
-    case WM_SETFOCUS:
-      restoreFocus(dialog);
-      return 0;
+    case WM_SETFOCUS: restoreFocus(dialog); return 0;
     case WM_GETDLGCODE:
-    case WM_PAINT:
-      return 0;
-    default:
-      return defWindowProc(dialog, message, wParam, lParam);
+    case WM_PAINT: return 0;
+    default: return defWindowProc(dialog, message, wParam, lParam);
   }
 }
 

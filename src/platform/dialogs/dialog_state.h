@@ -20,7 +20,7 @@ struct DialogState {
   std::atomic<bool> ended{false};
   std::atomic<INT_PTR> result{0};
   // The rest belongs to the window's thread.
-  HWND savedFocus = nullptr;  // given back when the dialog is activated again
+  HWND savedFocus = nullptr;                      // given back when the dialog is activated again
   ShellButton pressedButton = ShellButton::none;  // the shell's button the stylus went down on
 };
 

@@ -52,7 +52,8 @@ DialogTemplate messageBoxTemplate(const std::u16string& text, const std::u16stri
   const int screenUnits = pixelsToDialogUnitsX(systemMetric(SM_CXSCREEN) - 2 * atDeviceDpi(kScreenMargin), base);
   const int width = std::max(screenUnits, kMinimumWidth);
   const int textWidth = width - 2 * kMargin;
-  const auto lines = gdi::layoutText(text, gdi::DT_WORDBREAK, dialogUnitsToPixelsX(textWidth, base), gdi::Font::system()).lines.size();
+  const auto lines =
+      gdi::layoutText(text, gdi::DT_WORDBREAK, dialogUnitsToPixelsX(textWidth, base), gdi::Font::system()).lines.size();
   const int textHeight = static_cast<int>(lines) * kLineHeight;
 
   DialogTemplate box;

@@ -42,7 +42,8 @@ HWND applicationMainWindow() {
 }
 
 INT_PTR dialogBox(const DialogTemplate& dialog, HWND owner, const DialogProcedure& procedure, LPARAM initParam) {
-  return detail::runModal(dialog, owner != nullptr ? owner : lastActivePopup(applicationMainWindow()), procedure, initParam);
+  return detail::runModal(dialog, owner != nullptr ? owner : lastActivePopup(applicationMainWindow()), procedure,
+                          initParam);
 }
 
 namespace detail {

@@ -32,7 +32,8 @@ void press(std::uint8_t virtualKey, bool withShift) {
 
 std::u16string labelOf(const SipKey& key, bool shift) {
   std::u16string label(key.label);
-  if (shift && label.size() == 1 && label[0] >= u'a' && label[0] <= u'z') label[0] = static_cast<char16_t>(label[0] - u'a' + u'A');
+  if (shift && label.size() == 1 && label[0] >= u'a' && label[0] <= u'z')
+    label[0] = static_cast<char16_t>(label[0] - u'a' + u'A');
   return label;
 }
 
@@ -76,11 +77,8 @@ WindowProcedure makeKeyboard() {
         invalidateWindow(panel);
         return 0;
       }
-      case WM_PAINT:
-        paintKeyboard(panel, *shift);
-        return 0;
-      default:
-        return defWindowProc(panel, message, wParam, lParam);
+      case WM_PAINT: paintKeyboard(panel, *shift); return 0;
+      default: return defWindowProc(panel, message, wParam, lParam);
     }
   };
 }

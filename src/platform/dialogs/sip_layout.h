@@ -20,9 +20,9 @@ inline constexpr int kSipHeight = kSipRows * kSipRowHeight;
 int sipHeight();
 
 struct SipKey {
-  std::u16string_view label;         // as shown; letters in lower case
-  std::uint8_t virtualKey = 0;       // VK_SHIFT: the panel's own shift, which holds for the next key
-  bool shifted = false;              // typed with shift held, like ':'
+  std::u16string_view label;    // as shown; letters in lower case
+  std::uint8_t virtualKey = 0;  // VK_SHIFT: the panel's own shift, which holds for the next key
+  bool shifted = false;         // typed with shift held, like ':'
   int row = 0;
   int column = 0;
   int columns = 1;

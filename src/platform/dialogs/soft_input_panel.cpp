@@ -1,7 +1,7 @@
 #include "platform/dialogs/soft_input_panel.h"
 
-#include "platform/dialogs/dialog_frame.h"
 #include "platform/dialogs/dialog_codes.h"
+#include "platform/dialogs/dialog_frame.h"
 #include "platform/dialogs/sip_keyboard.h"
 #include "platform/dialogs/sip_layout.h"
 #include "platform/ui/window_messages.h"
@@ -12,7 +12,8 @@ namespace device::dialogs {
 
 RECT softInputPanelRect(HWND topLevel) {
   const RECT client = clientRect(topLevel);
-  const RECT menu = menuBarRect(frameKindOf(windowStyle(topLevel), windowExStyle(topLevel)), client.right, client.bottom);
+  const RECT menu =
+      menuBarRect(frameKindOf(windowStyle(topLevel), windowExStyle(topLevel)), client.right, client.bottom);
   const int bottom = menu.bottom > menu.top ? menu.top : client.bottom;
   return {0, bottom - sipHeight(), client.right, bottom};
 }

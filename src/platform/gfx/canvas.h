@@ -14,8 +14,8 @@
 
 #include "platform/gfx/draw_text_format.h"
 #include "platform/gfx/font/font.h"
-#include "platform/gfx/surface.h"
 #include "platform/gfx/geometry.h"
+#include "platform/gfx/surface.h"
 
 namespace device::gdi {
 
@@ -50,7 +50,7 @@ class Canvas {
   void setOrigin(POINT origin) { m_origin = origin; }
   RECT clip() const { return m_clip; }
   void setClip(const RECT& clip) { m_clip = clip; }  // surface coordinates
-  void clearClip();                                   // back to the whole surface
+  void clearClip();                                  // back to the whole surface
 
   void fillRect(const RECT& rect, COLORREF color);
   // The rectangle's outermost `width` rows and columns (at least 1).

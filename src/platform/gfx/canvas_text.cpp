@@ -2,11 +2,11 @@
 #include <climits>
 #include <cstdint>
 
+#include "platform/core/utf16_code_points.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/clip_box.h"
 #include "platform/gfx/pixel_painter.h"
 #include "platform/gfx/text_layout.h"
-#include "platform/core/utf16_code_points.h"
 
 namespace device::gdi {
 namespace {
@@ -62,8 +62,7 @@ std::int64_t lineLeft(const ClipBox& area, int width, unsigned format) {
 
 }  // namespace
 
-void Canvas::drawText(std::u16string_view text, const RECT& rect, unsigned format, COLORREF color,
-                      const Font& font) {
+void Canvas::drawText(std::u16string_view text, const RECT& rect, unsigned format, COLORREF color, const Font& font) {
   const ClipBox area = toSurface(rect);
   const int width = narrow(std::clamp<std::int64_t>(area.right - area.left, 0, INT_MAX));
   const TextLayout layout = layoutText(text, format, width, font);

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/gfx/device_context.h"
 #include "platform/core/memory.h"
+#include "platform/gfx/device_context.h"
 
 namespace device::gdi {
 namespace {
@@ -16,8 +16,7 @@ bool supportedBitCount(int bitCount) {
 
 }  // namespace
 
-std::unique_ptr<DibSection> DibSection::create(const BitmapInfoHeader& header, const RgbQuad* colors,
-                                               unsigned usage) {
+std::unique_ptr<DibSection> DibSection::create(const BitmapInfoHeader& header, const RgbQuad* colors, unsigned usage) {
   const int bitCount = header.biBitCount;
   if (usage != DIB_RGB_COLORS || header.biSize != sizeof(BitmapInfoHeader) || header.biPlanes != 1 ||
       header.biCompression != BI_RGB || !supportedBitCount(bitCount)) {

@@ -54,8 +54,8 @@ class FrameBufferScreen final : public Screen {
 
   // Apart from m_mutex so that changedSince can answer under the read lock.
   mutable std::mutex m_historyMutex;
-  std::atomic<std::uint64_t> m_generation{0};  // advanced only under both locks
-  std::uint64_t m_modeGeneration = 0;          // the reset's own write
+  std::atomic<std::uint64_t> m_generation{0};       // advanced only under both locks
+  std::uint64_t m_modeGeneration = 0;               // the reset's own write
   std::array<RECT, kRememberedWrites> m_history{};  // the area of write g at g % kRememberedWrites
 };
 

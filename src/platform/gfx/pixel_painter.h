@@ -30,8 +30,8 @@ class PixelPainter {
   NearestColorCache& nearest();
 
   PixelView m_view;
-  std::optional<std::uint32_t> m_solidRgb;  // the colour m_solid holds
-  std::array<std::uint8_t, 4> m_solid{};    // the stored bytes, or the index in m_solid[0]
+  std::optional<std::uint32_t> m_solidRgb;     // the colour m_solid holds
+  std::array<std::uint8_t, 4> m_solid{};       // the stored bytes, or the index in m_solid[0]
   std::optional<NearestColorCache> m_nearest;  // built on the first blend into an indexed surface
 };
 

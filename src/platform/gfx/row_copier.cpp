@@ -96,7 +96,8 @@ void RowCopier::copy(const std::uint8_t* sourceRow, int sourceX, std::uint8_t* t
         words = narrowGreenWords(words);
         std::memcpy(to, &words, sizeof words);
       }
-      for (; i < count; ++i, from += 2, to += 2) store16(to, static_cast<std::uint16_t>(narrowGreenWords(load16(from))));
+      for (; i < count; ++i, from += 2, to += 2)
+        store16(to, static_cast<std::uint16_t>(narrowGreenWords(load16(from))));
       return;
     }
     case Road::mapRgb565: {

@@ -23,8 +23,7 @@ std::optional<int> takeNumber(std::string_view& text, bool last) {
 bool isValidScreenMode(const ScreenMode& mode) {
   const bool depthKnown =
       mode.bitsPerPixel == 8 || mode.bitsPerPixel == 16 || mode.bitsPerPixel == 24 || mode.bitsPerPixel == 32;
-  return depthKnown && mode.width >= 1 && mode.width <= kLargestSide && mode.height >= 1 &&
-         mode.height <= kLargestSide;
+  return depthKnown && mode.width >= 1 && mode.width <= kLargestSide && mode.height >= 1 && mode.height <= kLargestSide;
 }
 
 std::optional<ScreenMode> parseScreenMode(std::string_view text) {

@@ -16,8 +16,8 @@ struct PixelView {
   std::ptrdiff_t pitch = 0;        // bytes from one row to the row below it; negative when stored bottom-up
   int width = 0;
   int height = 0;
-  int bitCount = 0;                // 1, 4, 8, 16, 24 or 32
-  bool green6 = false;             // 16-bit words are 5-6-5 rather than 5-5-5
+  int bitCount = 0;                 // 1, 4, 8, 16, 24 or 32
+  bool green6 = false;              // 16-bit words are 5-6-5 rather than 5-5-5
   const RgbQuad* colors = nullptr;  // the colour table of 1-, 4- and 8-bit surfaces
   unsigned colorCount = 0;
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/gfx/draw_text_format.h"
 #include "platform/core/utf16_code_points.h"
+#include "platform/gfx/draw_text_format.h"
 
 namespace device::gdi {
 namespace {

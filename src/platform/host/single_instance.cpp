@@ -48,7 +48,8 @@ bool claimSingleInstance() {
   if (fd < 0) return true;
   for (int look = 0; look < kLooks; ++look) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      if (!recordHolder(fd)) std::fprintf(stderr, "device: cannot write %s; a later start will not find us\n", path.c_str());
+      if (!recordHolder(fd))
+        std::fprintf(stderr, "device: cannot write %s; a later start will not find us\n", path.c_str());
       return true;
     }
     // The holder may not have written its number yet: look again shortly.

@@ -22,7 +22,8 @@ std::vector<MIB_IPADDRROW> CurrentRows() {
     MIB_IPADDRROW row{};
     row.dwAddr = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr.s_addr;
     row.dwIndex = ::if_nametoindex(entry->ifa_name);
-    if (entry->ifa_netmask != nullptr) row.dwMask = reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask)->sin_addr.s_addr;
+    if (entry->ifa_netmask != nullptr)
+      row.dwMask = reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask)->sin_addr.s_addr;
     rows.push_back(row);
   }
   ::freeifaddrs(list);
@@ -34,13 +35,15 @@ std::vector<MIB_IPADDRROW> CurrentRows() {
 std::uint32_t getIpAddrTable(MIB_IPADDRTABLE* table, std::uint32_t* size, bool sort) {
   if (size == nullptr) return ERROR_INVALID_PARAMETER_RESULT;
   std::vector<MIB_IPADDRROW> rows = CurrentRows();
-  const std::size_t needed = offsetof(MIB_IPADDRTABLE, table) + std::max<std::size_t>(rows.size(), 1) * sizeof(MIB_IPADDRROW);
+  const std::size_t needed =
+      offsetof(MIB_IPADDRTABLE, table) + std::max<std::size_t>(rows.size(), 1) * sizeof(MIB_IPADDRROW);
   if (table == nullptr || *size < needed) {
     *size = static_cast<std::uint32_t>(needed);
     return ERROR_INSUFFICIENT_BUFFER_RESULT;
   }
   if (sort) {
-    std::sort(rows.begin(), rows.end(), [](const MIB_IPADDRROW& a, const MIB_IPADDRROW& b) { return ntohl(a.dwAddr) < ntohl(b.dwAddr); });
+    std::sort(rows.begin(), rows.end(),
+              [](const MIB_IPADDRROW& a, const MIB_IPADDRROW& b) { return ntohl(a.dwAddr) < ntohl(b.dwAddr); });
   }
   table->dwNumEntries = static_cast<std::uint32_t>(rows.size());
   if (!rows.empty()) {

@@ -7,7 +7,7 @@
 namespace device::net {
 
 struct MIB_IPADDRROW {
-  std::uint32_t dwAddr;  // network byte order
+  std::uint32_t dwAddr;   // network byte order
   std::uint32_t dwIndex;  // the interface
   std::uint32_t dwMask;
   std::uint32_t dwBCastAddr;

@@ -26,7 +26,8 @@ void keyEvent(std::uint8_t virtualKey, std::uint8_t /*scanCode*/, std::uint32_t 
   deliver({InjectedEvent::Kind::Key, flags, virtualKey, 0, 0});
 }
 
-void mouseEvent(std::uint32_t flags, std::int32_t x, std::int32_t y, std::uint32_t /*data*/, std::uintptr_t /*extraInfo*/) {
+void mouseEvent(std::uint32_t flags, std::int32_t x, std::int32_t y, std::uint32_t /*data*/,
+                std::uintptr_t /*extraInfo*/) {
   deliver({InjectedEvent::Kind::Mouse, flags, 0, x, y});
 }
 

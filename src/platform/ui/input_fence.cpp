@@ -47,9 +47,7 @@ std::uint64_t& heldFence() {
 }
 }  // namespace
 
-void holdInputFence(const Message& message) {
-  heldFence() = std::max<std::uint64_t>(heldFence(), message.wParam);
-}
+void holdInputFence(const Message& message) { heldFence() = std::max<std::uint64_t>(heldFence(), message.wParam); }
 
 void passHeldInputFences() {
   const std::uint64_t held = std::exchange(heldFence(), 0);

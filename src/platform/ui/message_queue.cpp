@@ -45,7 +45,9 @@ LRESULT sendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return sent->result;
 }
 
-void postQuitMessage(int exitCode) { detail::currentQueue()->post({nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0}); }
+void postQuitMessage(int exitCode) {
+  detail::currentQueue()->post({nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0});
+}
 
 bool postQuitMessageTo(HWND hwnd, int exitCode) {
   std::shared_ptr<const WindowProcedure> procedure;
@@ -83,7 +85,8 @@ bool takeMessage(Message& message, long long timeoutMs) {
   for (;;) {
     long long left = -1;
     if (timeoutMs >= 0) {
-      const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto remaining =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       left = std::max<long long>(remaining.count(), 0);
     }
     const detail::QueueWait woken = detail::currentQueue()->wait(message, left);

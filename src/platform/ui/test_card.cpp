@@ -44,7 +44,9 @@ Rgb hue(int position, int brightness) {
 class Canvas {
  public:
   Canvas(int width, int height)
-      : m_width(width), m_height(height), m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+      : m_width(width),
+        m_height(height),
+        m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
 
   int width() const { return m_width; }
   int height() const { return m_height; }
@@ -148,8 +150,9 @@ void paintTaskBar(Canvas& canvas, int top) {
   canvas.fill(0, top, canvas.width(), top + 1, kWhite);
   const int button = std::min(40, canvas.width() / 3);
   // A checkered button: single-pixel detail.
-  canvas.fill(2, top + 2, 2 + button, canvas.height() - 2,
-              [](int x, int y) { return ((x + y) & 1) != 0 ? Rgb{0, 128, 0} : Rgb{255, 255, 0}; });
+  canvas.fill(2, top + 2, 2 + button, canvas.height() - 2, [](int x, int y) {
+    return ((x + y) & 1) != 0 ? Rgb{0, 128, 0} : Rgb{255, 255, 0};
+  });
   canvas.text(canvas.width() - 34, top + 3, canvas.width() - 2, 7, kBlack);
 }
 

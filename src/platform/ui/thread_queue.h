@@ -26,8 +26,8 @@ struct SentMessage {
 
 // What a wait on the queue ended with.
 enum class QueueWait {
-  Posted,    // a posted message was taken
-  Paint,     // nothing posted, but a repaint was asked for
+  Posted,  // a posted message was taken
+  Paint,   // nothing posted, but a repaint was asked for
   TimedOut,
 };
 

@@ -28,7 +28,8 @@ bool looksLikePng(const std::string& path, std::string& why) {
   }
   char signature[8] = {};
   file.read(signature, sizeof signature);
-  if (file.gcount() != sizeof signature || png_sig_cmp(reinterpret_cast<png_const_bytep>(signature), 0, sizeof signature) != 0) {
+  if (file.gcount() != sizeof signature ||
+      png_sig_cmp(reinterpret_cast<png_const_bytep>(signature), 0, sizeof signature) != 0) {
     why = "not a PNG image";
     return false;
   }
@@ -56,8 +57,8 @@ class PngReader {
     m_image.format = PNG_FORMAT_RGB;
     const std::uint64_t bytes = std::uint64_t{m_image.width} * m_image.height * 3;
     if (m_image.width == 0 || m_image.height == 0 || bytes > kLargestImageBytes) {
-      why = "too large: " + std::to_string(m_image.width) + "x" + std::to_string(m_image.height) +
-            " pixels, at most " + std::to_string(kLargestImageBytes / 3 / 1'000'000) + " megapixels";
+      why = "too large: " + std::to_string(m_image.width) + "x" + std::to_string(m_image.height) + " pixels, at most " +
+            std::to_string(kLargestImageBytes / 3 / 1'000'000) + " megapixels";
       return false;
     }
     rgb.resize(static_cast<std::size_t>(bytes));
@@ -104,11 +105,9 @@ bool loadWallpaperPng(const std::string& path, std::string* why) {
   std::vector<Rgb> pixels(static_cast<std::size_t>(screenWidth * screenHeight));
   for (std::uint64_t y = 0; y < screenHeight; ++y) {
     // Sample at pixel centres.
-    const std::uint64_t sourceY =
-        std::min(imageHeight - 1, (offsetY + y * numerator + numerator / 2) / denominator);
+    const std::uint64_t sourceY = std::min(imageHeight - 1, (offsetY + y * numerator + numerator / 2) / denominator);
     for (std::uint64_t x = 0; x < screenWidth; ++x) {
-      const std::uint64_t sourceX =
-          std::min(imageWidth - 1, (offsetX + x * numerator + numerator / 2) / denominator);
+      const std::uint64_t sourceX = std::min(imageWidth - 1, (offsetX + x * numerator + numerator / 2) / denominator);
       const std::uint8_t* p = &rgb[static_cast<std::size_t>((sourceY * imageWidth + sourceX) * 3)];
       pixels[static_cast<std::size_t>(y * screenWidth + x)] = {p[0], p[1], p[2]};
     }

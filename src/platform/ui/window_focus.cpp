@@ -34,7 +34,8 @@ HWND focusWindow() { return LockedWindowTable()->focus; }
 HWND setCapture(HWND hwnd) {
   const HWND previous = std::exchange(LockedWindowTable()->capture, hwnd);
   // The window that loses the capture hears of it, as on a release.
-  if (previous != nullptr && previous != hwnd) sendMessage(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
+  if (previous != nullptr && previous != hwnd)
+    sendMessage(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hwnd));
   return previous;
 }
 
@@ -70,7 +71,9 @@ HWND setActiveWindow(HWND hwnd) {
 
 HWND activeWindow() { return LockedWindowTable()->active; }
 
-bool setForegroundWindow(HWND hwnd) { return setActiveWindow(topLevelOf(hwnd)) != nullptr || activeWindow() == topLevelOf(hwnd); }
+bool setForegroundWindow(HWND hwnd) {
+  return setActiveWindow(topLevelOf(hwnd)) != nullptr || activeWindow() == topLevelOf(hwnd);
+}
 
 HWND foregroundWindow() { return activeWindow(); }
 

@@ -139,7 +139,8 @@ std::vector<Message> routeInput(const input::InjectedEvent& event) {
 
 Message inputMessage(const input::InjectedEvent& event) {
   const WPARAM kind = event.kind == input::InjectedEvent::Kind::Mouse ? 1 : 0;
-  const WPARAM wParam = kind | (static_cast<WPARAM>(event.virtualKey) << 8) | (static_cast<WPARAM>(event.flags & 0xFFFF) << 16);
+  const WPARAM wParam =
+      kind | (static_cast<WPARAM>(event.virtualKey) << 8) | (static_cast<WPARAM>(event.flags & 0xFFFF) << 16);
   // Absolute positions are kept within the screen, relative moves within 16 bits.
   const bool absolute = (event.flags & input::MOUSEEVENTF_ABSOLUTE) != 0;
   auto pack = [absolute](std::int32_t v) {

@@ -2,10 +2,10 @@
 // person's input would arrive: on the thread that owns the screen's windows.
 #pragma once
 
+#include <vector>
+
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
-
-#include <vector>
 
 namespace device::detail {
 

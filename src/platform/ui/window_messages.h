@@ -64,7 +64,8 @@ inline constexpr UINT VK_SPACE = 0x20;
 
 // lParam of mouse messages: signed 16-bit client coordinates, x low, y high.
 constexpr LPARAM MAKELPARAM_POINT(int x, int y) {
-  return static_cast<LPARAM>((static_cast<std::uint32_t>(x) & 0xFFFF) | ((static_cast<std::uint32_t>(y) & 0xFFFF) << 16));
+  return static_cast<LPARAM>((static_cast<std::uint32_t>(x) & 0xFFFF) |
+                             ((static_cast<std::uint32_t>(y) & 0xFFFF) << 16));
 }
 constexpr int GET_X_LPARAM(LPARAM lParam) { return static_cast<std::int16_t>(lParam & 0xFFFF); }
 constexpr int GET_Y_LPARAM(LPARAM lParam) { return static_cast<std::int16_t>((lParam >> 16) & 0xFFFF); }

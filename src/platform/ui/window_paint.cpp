@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gfx/frame_buffer_screen.h"
 #include "platform/ui/damage_region.h"
 #include "platform/ui/input_fence.h"
-#include "platform/gfx/frame_buffer_screen.h"
-#include "platform/ui/window_input.h"
 #include "platform/ui/thread_queue.h"
+#include "platform/ui/window_input.h"
 #include "platform/ui/window_position.h"
 #include "platform/ui/window_tree.h"
 
@@ -43,7 +43,8 @@ struct RowSpan {
 
 RowSpan spanOf(const gdi::PixelView& view, const RECT& area) {
   const auto pixelBytes = static_cast<std::size_t>(view.bitCount / 8);
-  return {static_cast<std::size_t>(area.left) * pixelBytes, static_cast<std::size_t>(area.right - area.left) * pixelBytes};
+  return {static_cast<std::size_t>(area.left) * pixelBytes,
+          static_cast<std::size_t>(area.right - area.left) * pixelBytes};
 }
 
 bool sameLayout(const gdi::PixelView& a, const gdi::PixelView& b) {
@@ -52,7 +53,8 @@ bool sameLayout(const gdi::PixelView& a, const gdi::PixelView& b) {
 
 void copyRows(const gdi::PixelView& from, const gdi::PixelView& to, const RECT& area) {
   const RowSpan span = spanOf(from, area);
-  for (int y = area.top; y < area.bottom; ++y) std::memcpy(to.row(y) + span.offset, from.row(y) + span.offset, span.bytes);
+  for (int y = area.top; y < area.bottom; ++y)
+    std::memcpy(to.row(y) + span.offset, from.row(y) + span.offset, span.bytes);
 }
 
 void copyArea(Screen& from, Screen& to, const RECT& area) {

@@ -20,11 +20,14 @@ Window* WindowTable::find(HWND hwnd) {
 LockedWindowTable::LockedWindowTable() : m_lock(g_tableMutex), m_table(table()) {}
 
 bool procedureOf(HWND hwnd, std::shared_ptr<const WindowProcedure>& procedure, std::shared_ptr<ThreadQueue>& queue) {
-  return withWindow(hwnd, [&](Window& w) {
-    procedure = w.procedure;
-    queue = w.queue;
-    return true;
-  }, false);
+  return withWindow(
+      hwnd,
+      [&](Window& w) {
+        procedure = w.procedure;
+        queue = w.queue;
+        return true;
+      },
+      false);
 }
 
 }  // namespace device::detail

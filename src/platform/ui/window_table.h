@@ -30,7 +30,7 @@ struct Window {
   HWND parent = nullptr;
   HWND owner = nullptr;
   std::vector<HWND> children;  // bottom first
-  LPARAM icons[2] = {};  // ICON_SMALL, ICON_BIG: kept for whoever asks
+  LPARAM icons[2] = {};        // ICON_SMALL, ICON_BIG: kept for whoever asks
   std::shared_ptr<const WindowProcedure> procedure;
   std::shared_ptr<ThreadQueue> queue;
 };

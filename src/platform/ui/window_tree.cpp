@@ -121,7 +121,8 @@ void destroyWindow(HWND hwnd) {
 }
 
 bool isWindow(HWND hwnd) {
-  return withWindow(hwnd, [](Window&) { return true; }, false);
+  return withWindow(
+      hwnd, [](Window&) { return true; }, false);
 }
 
 LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -138,25 +139,27 @@ LRESULT defWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       out[n] = u'\0';
       return static_cast<LRESULT>(n);
     }
-    case WM_GETTEXTLENGTH:
-      return static_cast<LRESULT>(windowText(hwnd).size());
-    case WM_CLOSE:
-      destroyWindow(hwnd);
-      return 0;
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(windowText(hwnd).size());
+    case WM_CLOSE: destroyWindow(hwnd); return 0;
     case WM_SETICON:
-      return wParam > ICON_BIG ? 0 : withWindow(hwnd, [&](Window& w) { return std::exchange(w.icons[wParam], lParam); }, LPARAM{});
+      return wParam > ICON_BIG ? 0
+                               : withWindow(
+                                     hwnd, [&](Window& w) { return std::exchange(w.icons[wParam], lParam); }, LPARAM{});
     case WM_GETICON:
-      return wParam > ICON_BIG ? 0 : withWindow(hwnd, [&](Window& w) { return w.icons[wParam]; }, LPARAM{});
-    default:
-      return 0;
+      return wParam > ICON_BIG ? 0
+                               : withWindow(
+                                     hwnd, [&](Window& w) { return w.icons[wParam]; }, LPARAM{});
+    default: return 0;
   }
 }
 
 HWND parentOf(HWND hwnd) {
-  return withWindow(hwnd, [](Window& w) { return w.parent; }, HWND{});
+  return withWindow(
+      hwnd, [](Window& w) { return w.parent; }, HWND{});
 }
 HWND ownerOf(HWND hwnd) {
-  return withWindow(hwnd, [](Window& w) { return w.owner; }, HWND{});
+  return withWindow(
+      hwnd, [](Window& w) { return w.owner; }, HWND{});
 }
 std::vector<HWND> childrenOf(HWND hwnd) {
   return withWindow(hwnd, [](Window& w) { return w.children; });
@@ -182,13 +185,15 @@ HWND dialogItem(HWND parent, int id) {
 }
 
 int controlId(HWND hwnd) {
-  return withWindow(hwnd, [](Window& w) { return w.id; }, 0);
+  return withWindow(
+      hwnd, [](Window& w) { return w.id; }, 0);
 }
 std::u16string className(HWND hwnd) {
   return withWindow(hwnd, [](Window& w) { return w.className; });
 }
 UINT windowStyle(HWND hwnd) {
-  return withWindow(hwnd, [](Window& w) { return w.style; }, UINT{0});
+  return withWindow(
+      hwnd, [](Window& w) { return w.style; }, UINT{0});
 }
 // Where the window showed before, too: the style may have hidden it.
 void setWindowStyle(HWND hwnd, UINT style) {
@@ -200,20 +205,24 @@ void setWindowStyle(HWND hwnd, UINT style) {
   invalidateWindow(hwnd);
 }
 UINT windowExStyle(HWND hwnd) {
-  return withWindow(hwnd, [](Window& w) { return w.exStyle; }, UINT{0});
+  return withWindow(
+      hwnd, [](Window& w) { return w.exStyle; }, UINT{0});
 }
 
 bool enableWindow(HWND hwnd, bool enable) {
   bool wasDisabled = false;
-  const bool exists = withWindow(hwnd, [&](Window& w) {
-    wasDisabled = (w.style & WS_DISABLED) != 0;
-    if (enable) {
-      w.style &= ~WS_DISABLED;
-    } else {
-      w.style |= WS_DISABLED;
-    }
-    return true;
-  }, false);
+  const bool exists = withWindow(
+      hwnd,
+      [&](Window& w) {
+        wasDisabled = (w.style & WS_DISABLED) != 0;
+        if (enable) {
+          w.style &= ~WS_DISABLED;
+        } else {
+          w.style |= WS_DISABLED;
+        }
+        return true;
+      },
+      false);
   if (!exists) return false;
   if (wasDisabled == enable) {
     if (!enable && focusWindow() == hwnd) setFocus(nullptr);
@@ -224,39 +233,49 @@ bool enableWindow(HWND hwnd, bool enable) {
 }
 
 bool isWindowEnabled(HWND hwnd) {
-  return withWindow(hwnd, [](Window& w) { return (w.style & WS_DISABLED) == 0; }, false);
+  return withWindow(
+      hwnd, [](Window& w) { return (w.style & WS_DISABLED) == 0; }, false);
 }
 
 std::u16string windowText(HWND hwnd) {
   return withWindow(hwnd, [](Window& w) { return w.text; });
 }
 void setWindowText(HWND hwnd, const std::u16string& text) {
-  const bool changed = withWindow(hwnd, [&text](Window& w) {
-    // In one block: the characters' own comparison goes one at a time.
-    if (w.text.size() == text.size() && std::memcmp(w.text.data(), text.data(), text.size() * sizeof(char16_t)) == 0) {
-      return false;
-    }
-    w.text = text;
-    ++w.textVersion;
-    return true;
-  }, false);
+  const bool changed = withWindow(
+      hwnd,
+      [&text](Window& w) {
+        // In one block: the characters' own comparison goes one at a time.
+        if (w.text.size() == text.size() &&
+            std::memcmp(w.text.data(), text.data(), text.size() * sizeof(char16_t)) == 0) {
+          return false;
+        }
+        w.text = text;
+        ++w.textVersion;
+        return true;
+      },
+      false);
   if (changed) invalidateWindow(hwnd);
 }
 
 std::size_t windowTextLength(HWND hwnd) {
-  return withWindow(hwnd, [](Window& w) { return w.text.size(); }, std::size_t{0});
+  return withWindow(
+      hwnd, [](Window& w) { return w.text.size(); }, std::size_t{0});
 }
 
 std::uint64_t windowTextVersion(HWND hwnd) {
-  return withWindow(hwnd, [](Window& w) { return w.textVersion; }, std::uint64_t{0});
+  return withWindow(
+      hwnd, [](Window& w) { return w.textVersion; }, std::uint64_t{0});
 }
 
 std::uint64_t replaceWindowText(HWND hwnd, std::size_t start, std::size_t end, std::u16string_view insert) {
-  const std::uint64_t version = withWindow(hwnd, [&](Window& w) -> std::uint64_t {
-    if (start > end || end > w.text.size()) return 0;
-    w.text.replace(start, end - start, insert);
-    return ++w.textVersion;
-  }, std::uint64_t{0});
+  const std::uint64_t version = withWindow(
+      hwnd,
+      [&](Window& w) -> std::uint64_t {
+        if (start > end || end > w.text.size()) return 0;
+        w.text.replace(start, end - start, insert);
+        return ++w.textVersion;
+      },
+      std::uint64_t{0});
   if (version != 0) invalidateWindow(hwnd);
   return version;
 }

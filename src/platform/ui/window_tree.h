@@ -29,11 +29,11 @@ struct CreateWindowParams {
   std::u16string text;
   UINT style = 0;
   UINT exStyle = 0;
-  RECT rect;  // in the parent's client coordinates, or on the screen for top-level windows
+  RECT rect;              // in the parent's client coordinates, or on the screen for top-level windows
   HWND parent = nullptr;  // with WS_CHILD: the parent; otherwise the owner
   int id = 0;
-  LPARAM createParam = 0;          // passed with WM_CREATE
-  WindowProcedure procedure;       // used when className is empty
+  LPARAM createParam = 0;     // passed with WM_CREATE
+  WindowProcedure procedure;  // used when className is empty
 };
 
 // Sends WM_CREATE (a result of -1 destroys the window again and gives null).

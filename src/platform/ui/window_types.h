@@ -18,4 +18,3 @@ using LRESULT = std::intptr_t;
 
 inline constexpr UINT WM_QUIT = 0x0012;
 inline constexpr UINT WM_USER = 0x0400;
-

@@ -30,8 +30,12 @@ TEST(CStringTest, CaseInsensitiveOrder) {
     const char16_t* b;
     int sign;
   } cases[] = {
-      {u"alpha", u"ALPHA", 0}, {u"Alpha", u"beta", -1}, {u"gamma", u"Beta", 1},
-      {u"abc", u"ab", 1},      {u"\u00C9t\u00E9", u"\u00E9T\u00C9", 0}, {u"", u"", 0},
+      {u"alpha", u"ALPHA", 0},
+      {u"Alpha", u"beta", -1},
+      {u"gamma", u"Beta", 1},
+      {u"abc", u"ab", 1},
+      {u"\u00C9t\u00E9", u"\u00E9T\u00C9", 0},
+      {u"", u"", 0},
   };
   for (const auto& c : cases) {
     const int result = CString(c.a).CompareNoCase(c.b);
@@ -72,8 +76,8 @@ class CBase : public CCmdTarget {
 };
 IMPLEMENT_DYNAMIC(CBase, CObject)
 BEGIN_MESSAGE_MAP(CBase, CCmdTarget)
-ON_CONTROL(0, 10, OnBaseOnly)
-ON_CONTROL(0, 11, OnShared)
+  ON_CONTROL(0, 10, OnBaseOnly)
+  ON_CONTROL(0, 11, OnShared)
 END_MESSAGE_MAP()
 
 class CDerived : public CBase {
@@ -89,9 +93,9 @@ class CDerived : public CBase {
 };
 IMPLEMENT_DYNAMIC(CDerived, CBase)
 BEGIN_MESSAGE_MAP(CDerived, CBase)
-ON_CONTROL(0, 11, OnDerivedClick)
-ON_CONTROL(1, 12, OnSelChange)
-ON_MESSAGE(WM_USER + 20, OnPrivate)
+  ON_CONTROL(0, 11, OnDerivedClick)
+  ON_CONTROL(1, 12, OnSelChange)
+  ON_MESSAGE(WM_USER + 20, OnPrivate)
 END_MESSAGE_MAP()
 
 WPARAM Command(int id, int code) { return static_cast<WPARAM>((code << 16) | id); }

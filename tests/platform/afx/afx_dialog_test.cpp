@@ -1,11 +1,12 @@
 // A dialog written in the framework's manner, run modally and worked with
 // injected keys.
+#include "platform/afx/afx_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
 #include "platform/afx/afx_controls.h"
 #include "platform/afx/afx_data_exchange.h"
-#include "platform/afx/afx_dialog.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ class CDlgName : public CDialog {
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CDlgName, CDialog)
-ON_BN_CLICKED(kCountButton, OnCount)
+  ON_BN_CLICKED(kCountButton, OnCount)
 END_MESSAGE_MAP()
 
 class AfxDialogTest : public DialogFixture {

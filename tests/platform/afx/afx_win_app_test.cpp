@@ -1,10 +1,11 @@
 // The application object's start-up, with a dialog as its main window.
+#include "platform/afx/afx_win_app.h"
+
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
 #include "platform/afx/afx_dialog.h"
 #include "platform/afx/afx_paint_dc.h"
-#include "platform/afx/afx_win_app.h"
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
@@ -40,7 +41,7 @@ class CMainDlg : public CDialog {
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CMainDlg, CDialog)
-ON_WM_PAINT()
+  ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 class CTestApp : public CWinApp {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/controls/control_classes.h"
+#include "platform/gfx/screen.h"
 #include "platform/ui/dialog_resources.h"
 #include "platform/ui/input.h"
-#include "platform/gfx/screen.h"
 #include "platform/ui/window_paint.h"
 
 // The shell's full-screen dialog frame (130 x 125 dialog units, caption ok) with `items`.
@@ -30,8 +30,7 @@ inline device::DialogTemplate FullScreenTemplate(std::u16string caption, std::ve
 
 class DialogFixture : public ::testing::Test {
  protected:
-  DialogFixture(unsigned templateId, const device::DialogTemplate& dialog)
-      : m_resources{{{templateId, &dialog}}} {}
+  DialogFixture(unsigned templateId, const device::DialogTemplate& dialog) : m_resources{{{templateId, &dialog}}} {}
 
   void SetUp() override {
     device::initScreen({240, 320, 16});

@@ -92,7 +92,9 @@ class ControlTest : public ::testing::Test {
   // Hands every queued message to its window; injected input is routed on the way.
   void Pump() {
     device::Message message;
-    for (int i = 0; i < 10000 && device::getMessageFor(message, std::chrono::milliseconds(20)) == device::WaitResult::Message; ++i) {
+    for (int i = 0;
+         i < 10000 && device::getMessageFor(message, std::chrono::milliseconds(20)) == device::WaitResult::Message;
+         ++i) {
       device::dispatchMessage(message);
     }
   }

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "control_test_support.h"
-#include "platform/ui/clipboard.h"
-#include "platform/gfx/font/font.h"
 #include "platform/core/memory.h"
+#include "platform/gfx/font/font.h"
+#include "platform/ui/clipboard.h"
 
 namespace controls_test {
 namespace {

@@ -32,8 +32,7 @@ std::u16string LongText(std::u16string_view extra = u"") {
 
 // The text area painted from widths of the whole text, scrolled so that the
 // stop `atRightEdge` is in view at the area's right edge.
-void PaintFromWholeMeasure(const std::u16string& text, std::size_t anchor, std::size_t caret,
-                           std::size_t atRightEdge) {
+void PaintFromWholeMeasure(const std::u16string& text, std::size_t anchor, std::size_t caret, std::size_t atRightEdge) {
   const Font& font = Font::system();
   const auto xOf = [&](std::size_t at) { return font.textWidth(std::u16string_view(text).substr(0, at)); };
   const int scroll = std::max(0, xOf(atRightEdge) - (kTextArea.right - kTextArea.left - 1));
@@ -83,19 +82,49 @@ TEST_F(EditLongTextTest, ShowsWhatAWholeMeasureShows) {
     std::size_t atRightEdge;  // the caret that scrolled the view last
   } cases[] = {
       {"typed at the end", text, {key(VK_END), type("abc")}, text + u"abc", kLength + 3, kLength + 3, kLength + 3},
-      {"typed in the middle", text, {select(middle, middle), paint, type("abc")}, with(text, middle, u"abc"),
-       middle + 3, middle + 3, middle + 3},
-      {"taken back at the end", text, {key(VK_END), type("ab"), key(VK_BACK)}, text + u"a", kLength + 1,
-       kLength + 1, kLength + 1},
+      {"typed in the middle",
+       text,
+       {select(middle, middle), paint, type("abc")},
+       with(text, middle, u"abc"),
+       middle + 3,
+       middle + 3,
+       middle + 3},
+      {"taken back at the end",
+       text,
+       {key(VK_END), type("ab"), key(VK_BACK)},
+       text + u"a",
+       kLength + 1,
+       kLength + 1,
+       kLength + 1},
       {"home from the end", text, {key(VK_END), key(VK_HOME)}, text, 0, 0, 0},
-      {"stepped left", text, {select(middle, middle), paint, key(VK_LEFT), key(VK_LEFT), key(VK_RIGHT)}, text,
-       middle - 1, middle - 1, middle},
+      {"stepped left",
+       text,
+       {select(middle, middle), paint, key(VK_LEFT), key(VK_LEFT), key(VK_RIGHT)},
+       text,
+       middle - 1,
+       middle - 1,
+       middle},
       {"selected past the left edge", text, {select(middle - 60, middle)}, text, middle - 60, middle, middle},
-      {"selected from inside a pair", text, {select(middle, middle), paint, select(inPair, middle)}, text, inPair,
-       middle, middle},
-      {"ink reaching into the view", dotted, {key(VK_END), type("abc")}, dotted + u"abc", kLength + 3, kLength + 3,
+      {"selected from inside a pair",
+       text,
+       {select(middle, middle), paint, select(inPair, middle)},
+       text,
+       inPair,
+       middle,
+       middle},
+      {"ink reaching into the view",
+       dotted,
+       {key(VK_END), type("abc")},
+       dotted + u"abc",
+       kLength + 3,
+       kLength + 3,
        kLength + 3},
-      {"line breaks drawn as none", broken, {key(VK_END), type("z")}, broken + u"z", kLength + 1, kLength + 1,
+      {"line breaks drawn as none",
+       broken,
+       {key(VK_END), type("z")},
+       broken + u"z",
+       kLength + 1,
+       kLength + 1,
        kLength + 1},
   };
   for (const auto& c : cases) {

@@ -68,9 +68,7 @@ TEST(EditMeasureTest, AgreesWithTheWholeTextThroughEdits) {
         ASSERT_EQ(measure.text(), text) << round;
         break;
       }
-      case 3:
-        ASSERT_EQ(measure.offsetOf(start), WholeOffset(text, start)) << round;
-        break;
+      case 3: ASSERT_EQ(measure.offsetOf(start), WholeOffset(text, start)) << round; break;
       case 4: {
         const int x = static_cast<int>(upTo(static_cast<std::size_t>(font().textWidth(text)) + 20)) - 10;
         ASSERT_EQ(measure.stopNearest(x), WholeNearest(text, x)) << round << " x " << x;

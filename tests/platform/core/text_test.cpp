@@ -22,9 +22,9 @@ TEST(TextConversionTest, Utf8ToWideAndBack) {
     std::u16string wide;
   } cases[] = {
       {"A", u"A"},
-      {"\xC3\xA9", u"\u00E9"},                // two bytes
-      {"\xE2\x82\xAC", u"\u20AC"},            // three bytes
-      {"\xF0\x9F\x98\x80", u"\U0001F600"},    // surrogate pair
+      {"\xC3\xA9", u"\u00E9"},              // two bytes
+      {"\xE2\x82\xAC", u"\u20AC"},          // three bytes
+      {"\xF0\x9F\x98\x80", u"\U0001F600"},  // surrogate pair
       {"", u""},
   };
   for (const auto& c : cases) {

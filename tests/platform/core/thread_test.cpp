@@ -1,10 +1,11 @@
+#include "platform/core/thread.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 
 #include "platform/net/socket.h"
-#include "platform/core/thread.h"
 
 namespace {
 

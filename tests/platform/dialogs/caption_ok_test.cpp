@@ -49,12 +49,13 @@ TEST_F(CaptionOkTest, OnlyAPressAndReleaseOnOkEndTheDialog) {
   };
   for (const auto& c : cases) {
     std::vector<WPARAM> commands;
-    HWND dialog = dlg::createDialog(shellDialog({item(5, dialog_test::kEdit, 4, 4, WS_TABSTOP)}), nullptr,
-                                    [&](HWND, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-                                      if (message == WM_COMMAND) commands.push_back(wParam);
-                                      return 0;
-                                    },
-                                    0);
+    HWND dialog = dlg::createDialog(
+        shellDialog({item(5, dialog_test::kEdit, 4, 4, WS_TABSTOP)}), nullptr,
+        [&](HWND, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+          if (message == WM_COMMAND) commands.push_back(wParam);
+          return 0;
+        },
+        0);
     ASSERT_NE(dialog, nullptr);
     stroke(c.down, c.up);
     pump(dialog);
@@ -68,10 +69,13 @@ TEST_F(CaptionOkTest, OnlyAPressAndReleaseOnOkEndTheDialog) {
 
 TEST_F(CaptionOkTest, TheDialogProcedureCanKeepTheDialogOpen) {
   int refused = 0;
-  HWND dialog = dlg::createDialog(shellDialog({}), nullptr, [&](HWND, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-    if (message == WM_COMMAND && wParam == IDOK) ++refused;
-    return message == WM_COMMAND ? 1 : 0;
-  }, 0);
+  HWND dialog = dlg::createDialog(
+      shellDialog({}), nullptr,
+      [&](HWND, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (message == WM_COMMAND && wParam == IDOK) ++refused;
+        return message == WM_COMMAND ? 1 : 0;
+      },
+      0);
   ASSERT_NE(dialog, nullptr);
   const POINT ok = okCentre();
   tap(ok.x, ok.y);

@@ -114,12 +114,17 @@ TEST_F(DialogCreateTest, InitDialogComesOnceAfterTheControlsWithFirstTabStopAndP
     std::size_t children;
   };
   std::vector<Seen> seen;
-  const auto t = smallDialog({item(-1, dialog_test::kLabel, 4, 4, 0), item(11, dialog_test::kEdit, 4, 20, WS_TABSTOP | WS_DISABLED),
+  const auto t = smallDialog({item(-1, dialog_test::kLabel, 4, 4, 0),
+                              item(11, dialog_test::kEdit, 4, 20, WS_TABSTOP | WS_DISABLED),
                               item(12, dialog_test::kEdit, 40, 20, WS_TABSTOP)});
-  HWND dialog = dlg::createDialog(t, nullptr, [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
-    if (message == WM_INITDIALOG || message == WM_CREATE) seen.push_back({message, wParam, lParam, device::childrenOf(hwnd).size()});
-    return 0;
-  }, 1234);
+  HWND dialog = dlg::createDialog(
+      t, nullptr,
+      [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
+        if (message == WM_INITDIALOG || message == WM_CREATE)
+          seen.push_back({message, wParam, lParam, device::childrenOf(hwnd).size()});
+        return 0;
+      },
+      1234);
   ASSERT_NE(dialog, nullptr);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].message, WM_INITDIALOG);
@@ -130,7 +135,8 @@ TEST_F(DialogCreateTest, InitDialogComesOnceAfterTheControlsWithFirstTabStopAndP
 
 // Hidden, so that no activation hands out the focus afterwards.
 TEST_F(DialogCreateTest, InitDialogAnswerDecidesWhetherTheFocusMoves) {
-  auto t = smallDialog({item(11, dialog_test::kEdit, 4, 4, WS_TABSTOP), item(12, dialog_test::kEdit, 40, 4, WS_TABSTOP)});
+  auto t =
+      smallDialog({item(11, dialog_test::kEdit, 4, 4, WS_TABSTOP), item(12, dialog_test::kEdit, 40, 4, WS_TABSTOP)});
   t.style &= ~WS_VISIBLE;
   const struct {
     const char* name;
@@ -144,11 +150,14 @@ TEST_F(DialogCreateTest, InitDialogAnswerDecidesWhetherTheFocusMoves) {
   };
   for (const auto& c : cases) {
     device::setFocus(nullptr);
-    HWND dialog = dlg::createDialog(t, nullptr, [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> INT_PTR {
-      if (message != WM_INITDIALOG) return 0;
-      if (c.focusOwnControl) device::setFocus(device::dialogItem(hwnd, 12));
-      return c.answer;
-    }, 0);
+    HWND dialog = dlg::createDialog(
+        t, nullptr,
+        [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> INT_PTR {
+          if (message != WM_INITDIALOG) return 0;
+          if (c.focusOwnControl) device::setFocus(device::dialogItem(hwnd, 12));
+          return c.answer;
+        },
+        0);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(device::controlId(device::focusWindow()), c.expected) << c.name;
     device::destroyWindow(dialog);
@@ -159,10 +168,13 @@ TEST_F(DialogCreateTest, ControlOfAnUnknownClassFailsTheWholeDialog) {
   const std::size_t before = device::topLevelWindows().size();
   const auto t = smallDialog({item(11, dialog_test::kEdit, 4, 4, WS_TABSTOP), item(12, u"NoSuchClass", 40, 4, 0)});
   bool initialised = false;
-  HWND dialog = dlg::createDialog(t, nullptr, [&](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR {
-    initialised |= message == WM_INITDIALOG;
-    return 0;
-  }, 0);
+  HWND dialog = dlg::createDialog(
+      t, nullptr,
+      [&](HWND, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        initialised |= message == WM_INITDIALOG;
+        return 0;
+      },
+      0);
   EXPECT_EQ(dialog, nullptr);
   EXPECT_FALSE(initialised);
   EXPECT_EQ(device::topLevelWindows().size(), before);

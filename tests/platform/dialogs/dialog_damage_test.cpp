@@ -22,15 +22,16 @@ namespace in = device::input;
 using DialogDamageTest = DialogTest;
 
 bool Inside(const RECT& inner, const RECT& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
 }
 
 std::int32_t Absolute(int pixel, int size) { return (pixel * 65536 + size - 1) / size; }
 
 TEST_F(DialogDamageTest, PressAndReleaseOfAPushButtonWriteOnlyTheButton) {
-  HWND dialog = dlg::createDialog(smallDialog({item(7, u"BUTTON", 10, 20, WS_TABSTOP, u"Go"),
-                                               item(8, u"STATIC", 10, 4, 0, u"Label")}),
-                                  nullptr, nullptr, 0);
+  HWND dialog = dlg::createDialog(
+      smallDialog({item(7, u"BUTTON", 10, 20, WS_TABSTOP, u"Go"), item(8, u"STATIC", 10, 4, 0, u"Label")}), nullptr,
+      nullptr, 0);
   ASSERT_NE(dialog, nullptr);
   HWND button = device::dialogItem(dialog, 7);
   ASSERT_EQ(device::focusWindow(), button);

@@ -17,7 +17,9 @@ using dialog_test::DialogTest;
 
 class DialogDefaultTest : public DialogTest {};
 
-WPARAM command(int id, int code) { return static_cast<WPARAM>((static_cast<unsigned>(code) << 16) | static_cast<unsigned>(id)); }
+WPARAM command(int id, int code) {
+  return static_cast<WPARAM>((static_cast<unsigned>(code) << 16) | static_cast<unsigned>(id));
+}
 
 TEST_F(DialogDefaultTest, WhichMessagesEndTheDialog) {
   const struct {
@@ -48,8 +50,9 @@ TEST_F(DialogDefaultTest, WhichMessagesEndTheDialog) {
 }
 
 TEST_F(DialogDefaultTest, FocusOnTheDialogItselfGoesToTheControlThatHadIt) {
-  HWND dialog = dlg::createDialog(smallDialog({item(5, dialog_test::kEdit, 4, 4, WS_TABSTOP), item(6, dialog_test::kEdit, 40, 4, WS_TABSTOP)}),
-                                  nullptr, nullptr, 0);
+  HWND dialog = dlg::createDialog(
+      smallDialog({item(5, dialog_test::kEdit, 4, 4, WS_TABSTOP), item(6, dialog_test::kEdit, 40, 4, WS_TABSTOP)}),
+      nullptr, nullptr, 0);
   ASSERT_NE(dialog, nullptr);
   device::setFocus(device::dialogItem(dialog, 6));
   HWND other = makeMainWindow(device::defWindowProc);  // takes the activation

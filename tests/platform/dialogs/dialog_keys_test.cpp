@@ -63,7 +63,13 @@ TEST_F(DialogKeysTest, EnterAndEscapeByWhatTheFocusedControlAndTheButtonsSay) {
       {"Enter in an edit, no default button", {edit}, kEditId, VK_RETURN, {IDOK}, IDOK, false},
       {"Escape in an edit", {edit}, kEditId, VK_ESCAPE, {IDCANCEL}, IDCANCEL, false},
       {"Enter with a default button", {edit, defaultButton}, kEditId, VK_RETURN, {kDefaultId}, kDefaultId, false},
-      {"Enter on a focused push button", {edit, button, defaultButton}, kButtonId, VK_RETURN, {kButtonId}, kButtonId, false},
+      {"Enter on a focused push button",
+       {edit, button, defaultButton},
+       kButtonId,
+       VK_RETURN,
+       {kButtonId},
+       kButtonId,
+       false},
       {"Enter with the default button disabled", {edit, disabledDefault}, kEditId, VK_RETURN, {}, std::nullopt, false},
       {"Escape with a Cancel button", {edit, cancelButton}, kEditId, VK_ESCAPE, {IDCANCEL}, IDCANCEL, false},
       {"Escape with the Cancel button disabled", {edit, disabledCancel}, kEditId, VK_ESCAPE, {}, std::nullopt, false},
@@ -92,20 +98,23 @@ TEST_F(DialogKeysTest, EnterAndEscapeByWhatTheFocusedControlAndTheButtonsSay) {
     }
     const char16_t character = c.key == VK_RETURN ? u'\r' : 0x1B;
     const std::vector<Received> expected =
-        c.controlGetsKey ? std::vector<Received>{{focus, WM_KEYDOWN, c.key}, {focus, WM_CHAR, character}} : std::vector<Received>{};
+        c.controlGetsKey ? std::vector<Received>{{focus, WM_KEYDOWN, c.key}, {focus, WM_CHAR, character}}
+                         : std::vector<Received>{};
     EXPECT_EQ(pressed, expected);
     device::destroyWindow(dialog);
   }
 }
 
 TEST_F(DialogKeysTest, TheDialogProcedureCanNameTheDefaultButton) {
-  HWND dialog = dlg::createDialog(smallDialog({item(kEditId, dialog_test::kEdit, 4, 4, WS_TABSTOP),
-                                               item(kButtonId, dialog_test::kButton, 40, 4, WS_TABSTOP)}),
-                                  nullptr, [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
-                                    if (message == DM_GETDEFID) return (INT_PTR{DC_HASDEFID} << 16) | kButtonId;
-                                    return recorder()(hwnd, message, wParam, lParam);
-                                  },
-                                  0);
+  HWND dialog = dlg::createDialog(
+      smallDialog({item(kEditId, dialog_test::kEdit, 4, 4, WS_TABSTOP),
+                   item(kButtonId, dialog_test::kButton, 40, 4, WS_TABSTOP)}),
+      nullptr,
+      [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
+        if (message == DM_GETDEFID) return (INT_PTR{DC_HASDEFID} << 16) | kButtonId;
+        return recorder()(hwnd, message, wParam, lParam);
+      },
+      0);
   ASSERT_NE(dialog, nullptr);
   press(VK_RETURN);
   pump(dialog);
@@ -113,12 +122,14 @@ TEST_F(DialogKeysTest, TheDialogProcedureCanNameTheDefaultButton) {
 }
 
 TEST_F(DialogKeysTest, DefaultButtonIdFromTheButtonStyle) {
-  HWND dialog = dlg::createDialog(smallDialog({item(kButtonId, dialog_test::kButton, 4, 4, WS_TABSTOP),
-                                               item(kDefaultId, dialog_test::kButton, 40, 4, WS_TABSTOP | ctl::BS_DEFPUSHBUTTON)}),
-                                  nullptr, nullptr, 0);
+  HWND dialog = dlg::createDialog(
+      smallDialog({item(kButtonId, dialog_test::kButton, 4, 4, WS_TABSTOP),
+                   item(kDefaultId, dialog_test::kButton, 40, 4, WS_TABSTOP | ctl::BS_DEFPUSHBUTTON)}),
+      nullptr, nullptr, 0);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(device::sendMessage(dialog, DM_GETDEFID, 0, 0), (LRESULT{DC_HASDEFID} << 16) | kDefaultId);
-  HWND plain = dlg::createDialog(smallDialog({item(kButtonId, dialog_test::kButton, 4, 4, WS_TABSTOP)}), nullptr, nullptr, 0);
+  HWND plain =
+      dlg::createDialog(smallDialog({item(kButtonId, dialog_test::kButton, 4, 4, WS_TABSTOP)}), nullptr, nullptr, 0);
   EXPECT_EQ(device::sendMessage(plain, DM_GETDEFID, 0, 0), 0);
 }
 
@@ -139,11 +150,15 @@ TEST_F(DialogKeysTest, InjectedKeysEndTheModalClientDialog) {
     dialog_test::Watchdog watchdog(main);
     for (std::uint8_t key : c.keys) press(key);
     std::u16string typed = u"unset";
-    const INT_PTR result = dlg::dialogBox(ClientDialogTemplate(), main, [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-      const auto id = static_cast<int>(wParam & 0xFFFF);
-      if (message == WM_COMMAND && (id == IDOK || id == IDCANCEL)) typed = device::windowText(device::dialogItem(dialog, 1000));
-      return 0;
-    }, 0);
+    const INT_PTR result = dlg::dialogBox(
+        ClientDialogTemplate(), main,
+        [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+          const auto id = static_cast<int>(wParam & 0xFFFF);
+          if (message == WM_COMMAND && (id == IDOK || id == IDCANCEL))
+            typed = device::windowText(device::dialogItem(dialog, 1000));
+          return 0;
+        },
+        0);
     EXPECT_FALSE(watchdog.fired());
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(typed, c.name1000);

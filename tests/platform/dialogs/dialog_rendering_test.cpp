@@ -67,7 +67,8 @@ class DialogRenderingTest : public DialogTest {
     const POINT origin = dlg::contentOrigin(dlg::FrameKind::shell);
     std::vector<RECT> rects;
     for (const device::DialogItem& item : t.items) {
-      const RECT r = dlg::dialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, dlg::systemBaseUnits());
+      const RECT r =
+          dlg::dialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy}, dlg::systemBaseUnits());
       rects.push_back({r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y});
     }
     return rects;
@@ -87,15 +88,21 @@ TEST_F(DialogRenderingTest, EachControlIsDrawnWhereItsTemplatePutsItAndNothingEl
   const struct {
     unsigned id;
     const device::DialogTemplate* dialog;
-  } dialogs[] = {{IDD_SERVER_DIALOG, &ServerDialogTemplate()}, {IDD_CLIENTS, &ClientsDialogTemplate()}, {IDD_CLIENT, &ClientDialogTemplate()}};
+  } dialogs[] = {{IDD_SERVER_DIALOG, &ServerDialogTemplate()},
+                 {IDD_CLIENTS, &ClientsDialogTemplate()},
+                 {IDD_CLIENT, &ClientDialogTemplate()}};
   for (const auto& d : dialogs) {
     SCOPED_TRACE(d.id);
     // The main dialog's state line is empty until the listener reports; it
     // shows the first report here, as it does once the program runs.
-    HWND dialog = dlg::createDialog(*d.dialog, nullptr, [](HWND hwnd, UINT message, WPARAM, LPARAM) -> INT_PTR {
-      if (message == WM_INITDIALOG) device::setWindowText(device::dialogItem(hwnd, IDC_SERVER_STATE), u"Waiting for connection...");
-      return 0;
-    }, 0);
+    HWND dialog = dlg::createDialog(
+        *d.dialog, nullptr,
+        [](HWND hwnd, UINT message, WPARAM, LPARAM) -> INT_PTR {
+          if (message == WM_INITDIALOG)
+            device::setWindowText(device::dialogItem(hwnd, IDC_SERVER_STATE), u"Waiting for connection...");
+          return 0;
+        },
+        0);
     ASSERT_NE(dialog, nullptr);
     device::updateScreen();
     EXPECT_TRUE(dialog_test::writeScreenPng(artifact("dialog-" + std::to_string(d.id) + ".png")));

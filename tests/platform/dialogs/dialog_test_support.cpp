@@ -1,8 +1,8 @@
 #include "dialog_test_support.h"
 
 #include <chrono>
-#include <utility>
 #include <mutex>
+#include <utility>
 
 #include "platform/controls/control_classes.h"
 #include "platform/controls/control_messages.h"
@@ -35,18 +35,14 @@ void record(HWND hwnd, UINT message, WPARAM wParam) {
 device::WindowProcedure fakeControl(LRESULT code, bool types) {
   return [code, types](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
     switch (message) {
-      case WM_GETDLGCODE:
-        return code;
+      case WM_GETDLGCODE: return code;
       case WM_KEYDOWN:
-      case WM_KEYUP:
-        record(hwnd, message, wParam);
-        return 0;
+      case WM_KEYUP: record(hwnd, message, wParam); return 0;
       case WM_CHAR:
         record(hwnd, message, wParam);
         if (types) device::setWindowText(hwnd, device::windowText(hwnd) + static_cast<char16_t>(wParam));
         return 0;
-      default:
-        return device::defWindowProc(hwnd, message, wParam, lParam);
+      default: return device::defWindowProc(hwnd, message, wParam, lParam);
     }
   };
 }
@@ -56,7 +52,7 @@ device::WindowProcedure fakeButton() {
     switch (message) {
       case WM_GETDLGCODE:
         return (device::windowStyle(hwnd) & ctl::BS_TYPEMASK) == ctl::BS_DEFPUSHBUTTON ? ctl::DLGC_DEFPUSHBUTTON
-                                                                                        : ctl::DLGC_UNDEFPUSHBUTTON;
+                                                                                       : ctl::DLGC_UNDEFPUSHBUTTON;
       case WM_LBUTTONUP: {
         const auto id = static_cast<WPARAM>(device::controlId(hwnd)) & 0xFFFF;
         device::sendMessage(device::parentOf(hwnd), WM_COMMAND, id, reinterpret_cast<LPARAM>(hwnd));
@@ -64,11 +60,8 @@ device::WindowProcedure fakeButton() {
       }
       case WM_KEYDOWN:
       case WM_KEYUP:
-      case WM_CHAR:
-        record(hwnd, message, wParam);
-        return 0;
-      default:
-        return device::defWindowProc(hwnd, message, wParam, lParam);
+      case WM_CHAR: record(hwnd, message, wParam); return 0;
+      default: return device::defWindowProc(hwnd, message, wParam, lParam);
     }
   };
 }
@@ -154,8 +147,7 @@ HWND DialogTest::makeMainWindow(device::WindowProcedure procedure) {
   return main;
 }
 
-device::DialogItem DialogTest::item(int id, const char16_t* className, int x, int y, UINT style,
-                                    const char16_t* text) {
+device::DialogItem DialogTest::item(int id, const char16_t* className, int x, int y, UINT style, const char16_t* text) {
   return {id, className, text, x, y, 30, 12, WS_CHILD | WS_VISIBLE | style};
 }
 

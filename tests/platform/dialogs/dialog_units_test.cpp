@@ -1,16 +1,17 @@
 // Dialog units become pixels through the font's base units, and a dialog's
 // window goes where its frame kind puts it.
+#include "platform/dialogs/dialog_units.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/dialogs/dialog_frame.h"
-#include "platform/dialogs/dialog_units.h"
 #include "platform/gfx/font/font.h"
 #include "platform/ui/window_messages.h"
 
 namespace {
 
-using device::dialogs::DialogBaseUnits;
 using device::DialogTemplate;
+using device::dialogs::DialogBaseUnits;
 
 TEST(DialogUnitsTest, BaseUnitsAreTheSystemFontsAverageWidthAndLineHeight) {
   const DialogBaseUnits base = device::dialogs::systemBaseUnits();
@@ -27,9 +28,8 @@ TEST(DialogUnitsTest, QuartersOfTheWidthAndEighthsOfTheHeightRoundedDown) {
     int x;
     int y;
   } cases[] = {
-      {4, {7, 14}, 7, 7},       {8, {7, 14}, 14, 14},    {7, {7, 14}, 12, 12},
-      {130, {7, 14}, 227, 227}, {125, {7, 14}, 218, 218}, {3, {6, 13}, 4, 4},
-      {0, {7, 14}, 0, 0},       {-4, {7, 14}, -7, -7},
+      {4, {7, 14}, 7, 7},       {8, {7, 14}, 14, 14}, {7, {7, 14}, 12, 12}, {130, {7, 14}, 227, 227},
+      {125, {7, 14}, 218, 218}, {3, {6, 13}, 4, 4},   {0, {7, 14}, 0, 0},   {-4, {7, 14}, -7, -7},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(device::dialogs::dialogUnitsToPixelsX(c.units, c.base), c.x) << c.units;
@@ -47,7 +47,7 @@ TEST(DialogUnitsTest, UnitsScaleWithTheDpi) {
     int y;
     int backX;  // whole horizontal units in x pixels
   } cases[] = {
-      {4, 192, 14, 14, 4},     {7, 192, 24, 24, 6},     {130, 192, 455, 455, 130}, {125, 192, 437, 437, 124},
+      {4, 192, 14, 14, 4},      {7, 192, 24, 24, 6},       {130, 192, 455, 455, 130}, {125, 192, 437, 437, 124},
       {130, 96, 227, 227, 129}, {130, 144, 341, 341, 129}, {130, 48, 113, 113, 129},  {-4, 192, -14, -14, -4},
   };
   for (const auto& c : cases) {
@@ -92,7 +92,9 @@ TEST(DialogUnitsTest, WindowRectangleOfEachFrameKind) {
       {"shell", WS_POPUP | WS_CAPTION, WS_EX_CAPTIONOKBTN, {0, 0, 240, 320}},
       {"captioned", WS_POPUP | WS_CAPTION, 0, {14, 28, 14 + 140, 28 + 70 + kCaptionBarHeight}},
       {"plain", WS_POPUP, 0, {14, 28, 14 + 140, 28 + 70}},
-      {"centred", WS_POPUP | WS_CAPTION | DS_CENTER, 0,
+      {"centred",
+       WS_POPUP | WS_CAPTION | DS_CENTER,
+       0,
        {50, (320 - 70 - kCaptionBarHeight) / 2, 190, (320 - 70 - kCaptionBarHeight) / 2 + 70 + kCaptionBarHeight}},
   };
   for (const auto& c : cases) {
@@ -106,7 +108,8 @@ TEST(DialogUnitsTest, WindowRectangleOfEachFrameKind) {
 
 TEST(DialogUnitsTest, ShellBarsLieAtTheTopAndBottomAndOkAtTheRight) {
   using device::dialogs::FrameKind;
-  EXPECT_EQ(device::dialogs::frameKindOf(WS_POPUP | WS_CAPTION, WS_EX_CAPTIONOKBTN | WS_EX_APPWINDOW), FrameKind::shell);
+  EXPECT_EQ(device::dialogs::frameKindOf(WS_POPUP | WS_CAPTION, WS_EX_CAPTIONOKBTN | WS_EX_APPWINDOW),
+            FrameKind::shell);
   EXPECT_EQ(device::dialogs::contentOrigin(FrameKind::shell).y, device::dialogs::kShellBarHeight);
   const RECT ok = device::dialogs::okButtonRect(FrameKind::shell, 240);
   EXPECT_EQ(ok.right, 240 - 4);

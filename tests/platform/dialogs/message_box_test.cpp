@@ -1,5 +1,7 @@
 // The message box: its template, closing it, and showing it for a worker
 // thread that waits until the user has closed it.
+#include "platform/dialogs/message_box.h"
+
 #include <atomic>
 #include <thread>
 
@@ -9,7 +11,6 @@
 #include "platform/dialogs/dialog_frame.h"
 #include "platform/dialogs/dialog_manager.h"
 #include "platform/dialogs/dialog_units.h"
-#include "platform/dialogs/message_box.h"
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/gfx/screen.h"
 #include "platform/ui/message_queue.h"
@@ -42,7 +43,8 @@ TEST_F(MessageBoxTest, TemplateHoldsTheTextAndADefaultOkButtonAndFitsTheScreen) 
   // The button lies below the text, inside the box.
   EXPECT_GE(box.items[1].y, box.items[0].y + box.items[0].cy);
   EXPECT_LE(box.items[1].y + box.items[1].cy, box.cy);
-  const RECT window = dlg::dialogWindowRect(box, dlg::systemBaseUnits(), dialog_test::kScreenWidth, dialog_test::kScreenHeight);
+  const RECT window =
+      dlg::dialogWindowRect(box, dlg::systemBaseUnits(), dialog_test::kScreenWidth, dialog_test::kScreenHeight);
   EXPECT_GE(window.left, 0);
   EXPECT_GE(window.top, 0);
   EXPECT_LE(window.right, dialog_test::kScreenWidth);
@@ -99,24 +101,25 @@ TEST_F(MessageBoxTest, FromAWorkerThreadTheBoxIsDrawnAndReturnsOnceOkIsTapped) {
   HWND box = nullptr;
   std::u16string caption, text;
   device::Rgb captionPixel;
-  HWND main = dlg::createDialog(smallDialog({item(5, dialog_test::kEdit, 4, 4, WS_TABSTOP)}), nullptr,
-                                [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
-                                  if (message == WM_ACTIVATE && wParam == 0 && box == nullptr) {
-                                    box = reinterpret_cast<HWND>(lParam);
-                                    device::postMessage(hwnd, kSnapshot, 0, 0);
-                                  }
-                                  if (message == kSnapshot) {
-                                    device::updateScreen();
-                                    const RECT frame = device::windowRect(box);
-                                    captionPixel = device::screen().pixel(frame.left + 2, frame.top + 2);
-                                    caption = device::windowText(box);
-                                    text = device::windowText(device::childrenOf(box).front());
-                                    tapCentreOf(device::windowRect(device::dialogItem(box, IDOK)));
-                                    return 1;
-                                  }
-                                  return 0;
-                                },
-                                0);
+  HWND main = dlg::createDialog(
+      smallDialog({item(5, dialog_test::kEdit, 4, 4, WS_TABSTOP)}), nullptr,
+      [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
+        if (message == WM_ACTIVATE && wParam == 0 && box == nullptr) {
+          box = reinterpret_cast<HWND>(lParam);
+          device::postMessage(hwnd, kSnapshot, 0, 0);
+        }
+        if (message == kSnapshot) {
+          device::updateScreen();
+          const RECT frame = device::windowRect(box);
+          captionPixel = device::screen().pixel(frame.left + 2, frame.top + 2);
+          caption = device::windowText(box);
+          text = device::windowText(device::childrenOf(box).front());
+          tapCentreOf(device::windowRect(device::dialogItem(box, IDOK)));
+          return 1;
+        }
+        return 0;
+      },
+      0);
   ASSERT_NE(main, nullptr);
   dlg::setApplicationMainWindow(main);
   dialog_test::Watchdog watchdog(main);

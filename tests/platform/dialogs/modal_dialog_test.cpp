@@ -1,12 +1,13 @@
 // Modal dialogs: the owner is disabled while the dialog's own loop runs, that
 // loop keeps dispatching everything else, and nesting unwinds in order.
+#include "platform/dialogs/modal_dialog.h"
+
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "dialog_test_support.h"
 #include "platform/dialogs/dialog.h"
-#include "platform/dialogs/modal_dialog.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_messages.h"
@@ -42,18 +43,19 @@ TEST_F(ModalDialogTest, OwnerIsDisabledWhileTheDialogRunsAndItsButtonIgnoresTaps
   ASSERT_NE(device::createWindow(button), nullptr);
 
   dialog_test::Watchdog watchdog(main);
-  const INT_PTR result = dlg::dialogBox(smallDialog({item(5, dialog_test::kEdit, 4, 4, WS_TABSTOP)}), main,
-                                        [&](HWND, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-                                          if (message == WM_INITDIALOG) {
-                                            tap(60, 290);
-                                            press(VK_ESCAPE);
-                                          }
-                                          if (message == WM_COMMAND && wParam == IDCANCEL) {
-                                            m_events.push_back(std::string("cancel; owner enabled ") + yesNo(device::isWindowEnabled(main)));
-                                          }
-                                          return 0;
-                                        },
-                                        0);
+  const INT_PTR result = dlg::dialogBox(
+      smallDialog({item(5, dialog_test::kEdit, 4, 4, WS_TABSTOP)}), main,
+      [&](HWND, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG) {
+          tap(60, 290);
+          press(VK_ESCAPE);
+        }
+        if (message == WM_COMMAND && wParam == IDCANCEL) {
+          m_events.push_back(std::string("cancel; owner enabled ") + yesNo(device::isWindowEnabled(main)));
+        }
+        return 0;
+      },
+      0);
   EXPECT_FALSE(watchdog.fired());
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_EQ(m_events, std::vector<std::string>{"cancel; owner enabled no"});
@@ -78,13 +80,16 @@ TEST_F(ModalDialogTest, AMessagePostedToTheOwnerFromAnotherThreadIsHandledDuring
   });
   dialog_test::Watchdog watchdog(main);
   std::thread worker;
-  const INT_PTR result = dlg::dialogBox(smallDialog({}), main, [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> INT_PTR {
-    if (message == WM_INITDIALOG) {
-      dialog = hwnd;
-      worker = std::thread([main] { device::postMessage(main, kWorkerMessage, 1, 2); });
-    }
-    return 0;
-  }, 0);
+  const INT_PTR result = dlg::dialogBox(
+      smallDialog({}), main,
+      [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG) {
+          dialog = hwnd;
+          worker = std::thread([main] { device::postMessage(main, kWorkerMessage, 1, 2); });
+        }
+        return 0;
+      },
+      0);
   worker.join();
   EXPECT_FALSE(watchdog.fired());
   EXPECT_EQ(result, 42);
@@ -104,7 +109,9 @@ TEST_F(ModalDialogTest, NestedDialogsWithoutOwnersDisableAndRestoreInTurn) {
   auto state = [&](const char* what) {
     m_events.push_back(std::string(what) + ": main " + yesNo(device::isWindowEnabled(main)) + ", outer " +
                        yesNo(device::isWindowEnabled(outer)) + ", active " +
-                       (device::activeWindow() == inner ? "inner" : device::activeWindow() == outer ? "outer" : "other"));
+                       (device::activeWindow() == inner   ? "inner"
+                        : device::activeWindow() == outer ? "outer"
+                                                          : "other"));
   };
   const dlg::DialogProcedure innerProcedure = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
     if (message == WM_INITDIALOG) {
@@ -115,28 +122,32 @@ TEST_F(ModalDialogTest, NestedDialogsWithoutOwnersDisableAndRestoreInTurn) {
     if (message == WM_COMMAND && wParam == IDCANCEL) state("inner cancel");
     return 0;
   };
-  const auto outerTemplate = smallDialog({item(6, dialog_test::kEdit, 4, 4, WS_TABSTOP), item(7, dialog_test::kEdit, 40, 4, WS_TABSTOP)});
-  const INT_PTR result = dlg::dialogBox(outerTemplate, nullptr, [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-    switch (message) {
-      case WM_INITDIALOG:
-        outer = hwnd;
-        device::setFocus(device::dialogItem(hwnd, 7));
-        device::postMessage(hwnd, kOpenInner, 0, 0);
-        return 0;  // the focus is chosen
-      case kOpenInner: {
-        const INT_PTR innerResult = dlg::dialogBox(smallDialog({item(8, dialog_test::kEdit, 4, 4, WS_TABSTOP)}), nullptr, innerProcedure, 0);
-        state(("inner returned " + std::to_string(innerResult)).c_str());
-        m_events.push_back("outer focus " + std::to_string(device::controlId(device::focusWindow())));
-        press(VK_RETURN);
-        return 1;
-      }
-      case WM_COMMAND:
-        if (wParam == IDOK) state("outer ok");
-        return 0;
-      default:
-        return 0;
-    }
-  }, 0);
+  const auto outerTemplate =
+      smallDialog({item(6, dialog_test::kEdit, 4, 4, WS_TABSTOP), item(7, dialog_test::kEdit, 40, 4, WS_TABSTOP)});
+  const INT_PTR result = dlg::dialogBox(
+      outerTemplate, nullptr,
+      [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        switch (message) {
+          case WM_INITDIALOG:
+            outer = hwnd;
+            device::setFocus(device::dialogItem(hwnd, 7));
+            device::postMessage(hwnd, kOpenInner, 0, 0);
+            return 0;  // the focus is chosen
+          case kOpenInner: {
+            const INT_PTR innerResult = dlg::dialogBox(smallDialog({item(8, dialog_test::kEdit, 4, 4, WS_TABSTOP)}),
+                                                       nullptr, innerProcedure, 0);
+            state(("inner returned " + std::to_string(innerResult)).c_str());
+            m_events.push_back("outer focus " + std::to_string(device::controlId(device::focusWindow())));
+            press(VK_RETURN);
+            return 1;
+          }
+          case WM_COMMAND:
+            if (wParam == IDOK) state("outer ok");
+            return 0;
+          default: return 0;
+        }
+      },
+      0);
   state(("outer returned " + std::to_string(result)).c_str());
   EXPECT_FALSE(watchdog.fired());
   EXPECT_EQ(m_events, (std::vector<std::string>{
@@ -152,13 +163,16 @@ TEST_F(ModalDialogTest, NestedDialogsWithoutOwnersDisableAndRestoreInTurn) {
 TEST_F(ModalDialogTest, QuitEndsTheLoopAndIsPostedAgainForTheLoopsOutside) {
   HWND main = makeMainWindow(device::defWindowProc);
   HWND dialog = nullptr;
-  const INT_PTR result = dlg::dialogBox(smallDialog({}), main, [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> INT_PTR {
-    if (message == WM_INITDIALOG) {
-      dialog = hwnd;
-      device::postQuitMessage(7);
-    }
-    return 0;
-  }, 0);
+  const INT_PTR result = dlg::dialogBox(
+      smallDialog({}), main,
+      [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG) {
+          dialog = hwnd;
+          device::postQuitMessage(7);
+        }
+        return 0;
+      },
+      0);
   EXPECT_EQ(result, 0);
   EXPECT_FALSE(device::isWindow(dialog));
   EXPECT_TRUE(device::isWindowEnabled(main));
@@ -171,11 +185,14 @@ TEST_F(ModalDialogTest, QuitEndsTheLoopAndIsPostedAgainForTheLoopsOutside) {
 TEST_F(ModalDialogTest, ADialogEndedDuringInitialisationReturnsWithoutRunning) {
   HWND main = makeMainWindow(device::defWindowProc);
   bool activated = false;
-  const INT_PTR result = dlg::dialogBox(smallDialog({}), main, [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-    if (message == WM_INITDIALOG) dlg::endDialog(hwnd, 9);
-    activated |= message == WM_ACTIVATE && wParam != 0;
-    return 0;
-  }, 0);
+  const INT_PTR result = dlg::dialogBox(
+      smallDialog({}), main,
+      [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG) dlg::endDialog(hwnd, 9);
+        activated |= message == WM_ACTIVATE && wParam != 0;
+        return 0;
+      },
+      0);
   EXPECT_EQ(result, 9);
   EXPECT_FALSE(activated);
   EXPECT_TRUE(device::isWindowEnabled(main));

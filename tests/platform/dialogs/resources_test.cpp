@@ -48,9 +48,10 @@ TEST(ResourcesTest, IconIsAMonitorOnAClearBackground) {
   ASSERT_EQ(icon.height, 32);
   ASSERT_EQ(icon.argb.size(), 32u * 32u);
   auto at = [&](int x, int y) { return icon.argb[static_cast<std::size_t>(y * 32 + x)]; };
-  EXPECT_EQ(at(0, 0) >> 24, 0u);    // a clear corner
+  EXPECT_EQ(at(0, 0) >> 24, 0u);       // a clear corner
   EXPECT_EQ(at(16, 12) >> 24, 0xFFu);  // the middle is drawn
-  const auto opaque = std::count_if(icon.argb.begin(), icon.argb.end(), [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+  const auto opaque =
+      std::count_if(icon.argb.begin(), icon.argb.end(), [](std::uint32_t p) { return (p >> 24) == 0xFF; });
   const auto clear = std::count_if(icon.argb.begin(), icon.argb.end(), [](std::uint32_t p) { return (p >> 24) == 0; });
   EXPECT_EQ(opaque + clear, 32 * 32);  // no half-transparent pixels
   EXPECT_GT(opaque, 32 * 32 / 3);

@@ -1,6 +1,8 @@
 // The soft input panel: raised and lowered by the program or the menu bar's
 // keyboard button, resting on the menu bar, typing into the focused control
 // without taking the focus or the activation.
+#include "platform/dialogs/soft_input_panel.h"
+
 #include <string>
 #include <vector>
 
@@ -9,7 +11,6 @@
 #include "platform/dialogs/dialog_frame.h"
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/dialogs/sip_layout.h"
-#include "platform/dialogs/soft_input_panel.h"
 #include "platform/ui/input.h"
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_messages.h"
@@ -38,8 +39,8 @@ class SoftInputPanelTest : public DialogTest {
     namespace in = device::input;
     auto absolute = [](int pixel, int size) { return (pixel * 65536 + size - 1) / size; };
     const int width = dialog_test::kScreenWidth, height = dialog_test::kScreenHeight;
-    in::mouseEvent(in::MOUSEEVENTF_ABSOLUTE | in::MOUSEEVENTF_MOVE | in::MOUSEEVENTF_LEFTDOWN,
-                   absolute(down.x, width), absolute(down.y, height), 0, 0);
+    in::mouseEvent(in::MOUSEEVENTF_ABSOLUTE | in::MOUSEEVENTF_MOVE | in::MOUSEEVENTF_LEFTDOWN, absolute(down.x, width),
+                   absolute(down.y, height), 0, 0);
     in::mouseEvent(in::MOUSEEVENTF_ABSOLUTE | in::MOUSEEVENTF_MOVE | in::MOUSEEVENTF_LEFTUP, absolute(up.x, width),
                    absolute(up.y, height), 0, 0);
   }
@@ -79,8 +80,8 @@ TEST_F(SoftInputPanelTest, TappedKeysTypeIntoTheFocusedEditAndLeaveFocusAndActiv
     const char16_t* key;
     const char16_t* text;
   } steps[] = {
-      {u"h", u"h"},   {u"i", u"hi"},       {u":", u"hi:"},       {u"5", u"hi:5"},     {u"\u21E7", u"hi:5"},
-      {u"a", u"hi:5A"}, {u"b", u"hi:5Ab"},  {u".", u"hi:5Ab."},   {u"space", u"hi:5Ab. "}, {u"\u2190", u"hi:5Ab."},
+      {u"h", u"h"},        {u"i", u"hi"},        {u":", u"hi:"},     {u"5", u"hi:5"},         {u"\u21E7", u"hi:5"},
+      {u"a", u"hi:5A"},    {u"b", u"hi:5Ab"},    {u".", u"hi:5Ab."}, {u"space", u"hi:5Ab. "}, {u"\u2190", u"hi:5Ab."},
       {u"@", u"hi:5Ab.@"}, {u"_", u"hi:5Ab.@_"},
   };
   for (std::size_t i = 0; i < std::size(steps); ++i) {
@@ -116,14 +117,17 @@ TEST_F(SoftInputPanelTest, TypingOnThePanelInTheModalClientDialog) {
   HWND main = makeMainWindow(device::defWindowProc);
   dialog_test::Watchdog watchdog(main);
   std::u16string name;
-  const INT_PTR result = dlg::dialogBox(ClientDialogTemplate(), main, [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
-    if (message == WM_INITDIALOG) {
-      dlg::sipPreference(dialog, SIP_UP);
-      for (const char16_t* key : {u"p", u"c", u"\u21B5"}) tapKey(dlg::softInputPanel(dialog), key);
-    }
-    if (message == WM_COMMAND && wParam == IDOK) name = device::windowText(device::dialogItem(dialog, 1000));
-    return 0;
-  }, 0);
+  const INT_PTR result = dlg::dialogBox(
+      ClientDialogTemplate(), main,
+      [&](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG) {
+          dlg::sipPreference(dialog, SIP_UP);
+          for (const char16_t* key : {u"p", u"c", u"\u21B5"}) tapKey(dlg::softInputPanel(dialog), key);
+        }
+        if (message == WM_COMMAND && wParam == IDOK) name = device::windowText(device::dialogItem(dialog, 1000));
+        return 0;
+      },
+      0);
   EXPECT_FALSE(watchdog.fired());
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(name, u"pc");
@@ -148,8 +152,8 @@ TEST_F(SoftInputPanelTest, KeysGoToWhicheverControlHasTheFocus) {
 // raises the panel and the next lowers it, without moving the focus or the
 // activation; a press that slides off the button does nothing.
 TEST_F(SoftInputPanelTest, TheMenuBarsKeyboardButtonRaisesAndLowersThePanel) {
-  const RECT button = dlg::keyboardButtonRect(dlg::FrameKind::shell, dialog_test::kScreenWidth,
-                                              dialog_test::kScreenHeight);
+  const RECT button =
+      dlg::keyboardButtonRect(dlg::FrameKind::shell, dialog_test::kScreenWidth, dialog_test::kScreenHeight);
   const POINT centre = centreOf(button);
   ASSERT_GT(button.left, dialog_test::kScreenWidth / 4);
   ASSERT_GE(button.top, dialog_test::kScreenHeight - dlg::kShellBarHeight);

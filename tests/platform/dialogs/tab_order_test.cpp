@@ -1,11 +1,12 @@
 // Tab and Shift+Tab walk the enabled, visible tab stops in template order,
 // wrapping around; a control that asks for Tab keeps it.
+#include "platform/dialogs/tab_order.h"
+
 #include <vector>
 
 #include "dialog_test_support.h"
 #include "platform/controls/control_messages.h"
 #include "platform/dialogs/dialog.h"
-#include "platform/dialogs/tab_order.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_messages.h"
@@ -42,11 +43,12 @@ class TabOrderTest : public DialogTest {
   HWND makeDialog() {
     auto hidden = item(24, dialog_test::kEdit, 4, 40, WS_TABSTOP);
     hidden.style &= ~WS_VISIBLE;
-    return dlg::createDialog(smallDialog({item(-1, dialog_test::kLabel, 4, 4, 0), item(21, dialog_test::kEdit, 4, 20, WS_TABSTOP),
-                                          item(22, dialog_test::kEdit, 36, 20, WS_TABSTOP | WS_DISABLED),
-                                          item(23, dialog_test::kButton, 68, 20, WS_TABSTOP), hidden,
-                                          item(25, dialog_test::kEdit, 36, 40, WS_TABSTOP), item(26, dialog_test::kEdit, 68, 40, 0)}),
-                             nullptr, nullptr, 0);
+    return dlg::createDialog(
+        smallDialog({item(-1, dialog_test::kLabel, 4, 4, 0), item(21, dialog_test::kEdit, 4, 20, WS_TABSTOP),
+                     item(22, dialog_test::kEdit, 36, 20, WS_TABSTOP | WS_DISABLED),
+                     item(23, dialog_test::kButton, 68, 20, WS_TABSTOP), hidden,
+                     item(25, dialog_test::kEdit, 36, 40, WS_TABSTOP), item(26, dialog_test::kEdit, 68, 40, 0)}),
+        nullptr, nullptr, 0);
   }
 };
 
@@ -73,15 +75,17 @@ TEST_F(TabOrderTest, TheTabKeyAndItsCharacterNeverReachTheControlThatLosesFocus)
 }
 
 TEST_F(TabOrderTest, AControlThatWantsTabKeepsTheKeyAndTheFocus) {
-  HWND dialog = dlg::createDialog(smallDialog({item(31, dialog_test::kTabber, 4, 4, WS_TABSTOP), item(32, dialog_test::kEdit, 40, 4, WS_TABSTOP)}),
-                                  nullptr, nullptr, 0);
+  HWND dialog = dlg::createDialog(
+      smallDialog({item(31, dialog_test::kTabber, 4, 4, WS_TABSTOP), item(32, dialog_test::kEdit, 40, 4, WS_TABSTOP)}),
+      nullptr, nullptr, 0);
   ASSERT_NE(dialog, nullptr);
   HWND tabber = device::dialogItem(dialog, 31);
   ASSERT_EQ(device::focusWindow(), tabber);
   takeReceived();
   press(VK_TAB);
   pump(dialog);
-  EXPECT_EQ(takeReceived(), (std::vector<Received>{{tabber, WM_KEYDOWN, VK_TAB}, {tabber, WM_CHAR, u'\t'}, {tabber, WM_KEYUP, VK_TAB}}));
+  EXPECT_EQ(takeReceived(), (std::vector<Received>{
+                                {tabber, WM_KEYDOWN, VK_TAB}, {tabber, WM_CHAR, u'\t'}, {tabber, WM_KEYUP, VK_TAB}}));
   EXPECT_EQ(device::focusWindow(), tabber);
 }
 

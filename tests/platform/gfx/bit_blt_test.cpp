@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gdi_test_support.h"
-#include "platform/ui/test_card.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/test_card.h"
 
 namespace device::gdi {
 namespace {
@@ -91,9 +91,12 @@ TEST_F(BitBltTest, KnownColorsThroughTheScreenFormats) {
     Rgb as888From565;
   };
   const Case cases[] = {
-      {{255, 0, 0}, 0x7C00, {255, 0, 0}},         {{0, 255, 0}, 0x03E0, {0, 255, 0}},
-      {{0, 0, 255}, 0x001F, {0, 0, 255}},         {{255, 255, 255}, 0x7FFF, {255, 255, 255}},
-      {{0x12, 0x34, 0x56}, 0x08CA, {0x10, 0x34, 0x52}}, {{0x80, 0x80, 0x80}, 0x4210, {0x84, 0x82, 0x84}},
+      {{255, 0, 0}, 0x7C00, {255, 0, 0}},
+      {{0, 255, 0}, 0x03E0, {0, 255, 0}},
+      {{0, 0, 255}, 0x001F, {0, 0, 255}},
+      {{255, 255, 255}, 0x7FFF, {255, 255, 255}},
+      {{0x12, 0x34, 0x56}, 0x08CA, {0x10, 0x34, 0x52}},
+      {{0x80, 0x80, 0x80}, 0x4210, {0x84, 0x82, 0x84}},
   };
   initScreen({6, 1, 16});
   for (int i = 0; i < 6; ++i) screen().setPixel(i, 0, cases[i].drawn.red, cases[i].drawn.green, cases[i].drawn.blue);
@@ -160,7 +163,8 @@ class NearestColorTest : public ::testing::TestWithParam<IndexedCase> {
     std::mt19937 random(seed);
     std::vector<RgbQuad> table(static_cast<std::size_t>(colorTableEntries(bitCount)));
     for (RgbQuad& e : table) {
-      e = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()), 0};
+      e = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+           static_cast<std::uint8_t>(random()), 0};
     }
     table.back() = table.front();
     return table;
@@ -202,9 +206,8 @@ TEST_P(NearestColorTest, GreyRampTableMapsByBrightness) {
 
 INSTANTIATE_TEST_SUITE_P(ScreenAndSectionDepths, NearestColorTest,
                          ::testing::Values(IndexedCase{16, 1}, IndexedCase{16, 4}, IndexedCase{16, 8},
-                                           IndexedCase{8, 1}, IndexedCase{8, 4}, IndexedCase{8, 8},
-                                           IndexedCase{24, 4}, IndexedCase{24, 8}, IndexedCase{32, 1},
-                                           IndexedCase{32, 8}),
+                                           IndexedCase{8, 1}, IndexedCase{8, 4}, IndexedCase{8, 8}, IndexedCase{24, 4},
+                                           IndexedCase{24, 8}, IndexedCase{32, 1}, IndexedCase{32, 8}),
                          [](const auto& testCase) {
                            return std::to_string(testCase.param.screenDepth) + "to" +
                                   std::to_string(testCase.param.sectionDepth);
@@ -219,13 +222,18 @@ TEST_F(BitBltTest, PaletteDeviceCopiesTheSystemColors) {
   });
   const auto& palette = screen().systemPalette();
   std::vector<RgbQuad> sameTable(256);
-  for (int i = 0; i < 256; ++i) sameTable[static_cast<std::size_t>(i)] = {palette[static_cast<std::size_t>(i)].blue, palette[static_cast<std::size_t>(i)].green, palette[static_cast<std::size_t>(i)].red, 0};
+  for (int i = 0; i < 256; ++i)
+    sameTable[static_cast<std::size_t>(i)] = {palette[static_cast<std::size_t>(i)].blue,
+                                              palette[static_cast<std::size_t>(i)].green,
+                                              palette[static_cast<std::size_t>(i)].red, 0};
   auto s32 = makeSection(256, 1, 32);
   auto s8 = makeSection(256, 1, 8, sameTable);
   ASSERT_TRUE(copyScreenInto(*s32) && copyScreenInto(*s8));
   for (int i = 0; i < 256; ++i) {
     const std::uint8_t* p = s32->pixels() + 4 * i;
-    EXPECT_EQ((Rgb{p[2], p[1], p[0]}), (Rgb{palette[static_cast<std::size_t>(i)].red, palette[static_cast<std::size_t>(i)].green, palette[static_cast<std::size_t>(i)].blue}));
+    EXPECT_EQ((Rgb{p[2], p[1], p[0]}),
+              (Rgb{palette[static_cast<std::size_t>(i)].red, palette[static_cast<std::size_t>(i)].green,
+                   palette[static_cast<std::size_t>(i)].blue}));
     EXPECT_EQ(s8->pixels()[i], i);  // the same table: indexes unchanged
   }
 }
@@ -294,8 +302,11 @@ TEST_F(BitBltTest, OverlappingCopyWithinOneBitmap) {
         const int fromX = moved ? x - 1 : x, fromY = moved ? y - 2 : y;
         const int storedFrom = 7 - fromY, storedTo = 7 - y;
         if (bitCount == 4) {
-          const auto nibble = [](const std::uint8_t* row, int px) { return px % 2 ? row[px / 2] & 0xF : row[px / 2] >> 4; };
-          EXPECT_EQ(nibble(section->pixels() + storedTo * 4, x), nibble(before.data() + storedFrom * 4, fromX)) << x << "," << y;
+          const auto nibble = [](const std::uint8_t* row, int px) {
+            return px % 2 ? row[px / 2] & 0xF : row[px / 2] >> 4;
+          };
+          EXPECT_EQ(nibble(section->pixels() + storedTo * 4, x), nibble(before.data() + storedFrom * 4, fromX))
+              << x << "," << y;
         } else {
           const auto stride = static_cast<int>(section->stride());
           EXPECT_EQ(0, std::memcmp(section->pixels() + storedTo * stride + x * bytesPerPixel,

@@ -134,7 +134,7 @@ struct Format {
   bool green6;
 };
 
-constexpr Format kFormats[] = {{"565", 16, true}, {"555", 16, false}, {"24", 24, false},  {"32", 32, false},
+constexpr Format kFormats[] = {{"565", 16, true}, {"555", 16, false}, {"24", 24, false}, {"32", 32, false},
                                {"8", 8, false},   {"4", 4, false},    {"1", 1, false}};
 
 constexpr RgbQuad quad(std::uint8_t red, std::uint8_t green, std::uint8_t blue) { return {blue, green, red, 0}; }
@@ -142,8 +142,8 @@ constexpr RgbQuad quad(std::uint8_t red, std::uint8_t green, std::uint8_t blue) 
 // Index 2 is the only colour near kInk.
 std::vector<RgbQuad> tableFor(int bitCount) {
   if (bitCount == 1) return {quad(0, 0, 0), quad(255, 255, 255)};
-  std::vector<RgbQuad> table = {quad(0, 0, 0),   quad(255, 255, 255), quad(0x10, 0x30, 0x50), quad(255, 0, 0),
-                                quad(0, 255, 0), quad(0, 0, 255)};
+  std::vector<RgbQuad> table = {quad(0, 0, 0),   quad(255, 255, 255), quad(0x10, 0x30, 0x50),
+                                quad(255, 0, 0), quad(0, 255, 0),     quad(0, 0, 255)};
   for (int grey = 1; grey <= 10; ++grey) {
     table.push_back(quad(static_cast<std::uint8_t>(grey * 23), static_cast<std::uint8_t>(grey * 23),
                          static_cast<std::uint8_t>(grey * 23)));
@@ -189,30 +189,80 @@ PixelSet points(std::initializer_list<std::pair<int, int>> list) { return PixelS
 std::vector<Shape> shapes() {
   auto linePixels = [](PixelSet set) { return [set](int x, int y) { return set.count({x, y}) != 0; }; };
   return {
-      {"fill", [](Canvas& c) { c.fillRect({2, 1, 6, 4}, kInk); },
-       [](int x, int y) { return inside({2, 1, 6, 4}, x, y); }},
-      {"frame", [](Canvas& c) { c.frameRect({1, 1, 7, 6}, kInk); },
-       [](int x, int y) { return inside({1, 1, 7, 6}, x, y) && !inside({2, 2, 6, 5}, x, y); }},
-      {"frame one pixel wide", [](Canvas& c) { c.frameRect({3, 2, 4, 7}, kInk); },
+      {"fill",
+       [](Canvas& c) {
+         c.fillRect({2, 1, 6, 4}, kInk);
+       },
+       [](int x, int y) {
+         return inside({2, 1, 6, 4}, x, y);
+       }},
+      {"frame",
+       [](Canvas& c) {
+         c.frameRect({1, 1, 7, 6}, kInk);
+       },
+       [](int x, int y) {
+         return inside({1, 1, 7, 6}, x, y) && !inside({2, 2, 6, 5}, x, y);
+       }},
+      {"frame one pixel wide",
+       [](Canvas& c) {
+         c.frameRect({3, 2, 4, 7}, kInk);
+       },
        [](int x, int y) { return x == 3 && y >= 2 && y < 7; }},
-      {"frame two pixels thick", [](Canvas& c) { c.frameRect({1, 1, 9, 7}, kInk, 2); },
-       [](int x, int y) { return inside({1, 1, 9, 7}, x, y) && !inside({3, 3, 7, 5}, x, y); }},
-      {"frame thicker than half of it", [](Canvas& c) { c.frameRect({2, 1, 5, 8}, kInk, 2); },
-       [](int x, int y) { return inside({2, 1, 5, 8}, x, y); }},
-      {"frame thicker than all of it", [](Canvas& c) { c.frameRect({11, 2, 13, 3}, kInk, 3); },
-       [](int x, int y) { return inside({11, 2, 13, 3}, x, y); }},
-      {"horizontal line", [](Canvas& c) { c.drawLine({1, 2}, {7, 2}, kInk); },
+      {"frame two pixels thick",
+       [](Canvas& c) {
+         c.frameRect({1, 1, 9, 7}, kInk, 2);
+       },
+       [](int x, int y) {
+         return inside({1, 1, 9, 7}, x, y) && !inside({3, 3, 7, 5}, x, y);
+       }},
+      {"frame thicker than half of it",
+       [](Canvas& c) {
+         c.frameRect({2, 1, 5, 8}, kInk, 2);
+       },
+       [](int x, int y) {
+         return inside({2, 1, 5, 8}, x, y);
+       }},
+      {"frame thicker than all of it",
+       [](Canvas& c) {
+         c.frameRect({11, 2, 13, 3}, kInk, 3);
+       },
+       [](int x, int y) {
+         return inside({11, 2, 13, 3}, x, y);
+       }},
+      {"horizontal line",
+       [](Canvas& c) {
+         c.drawLine({1, 2}, {7, 2}, kInk);
+       },
        [](int x, int y) { return y == 2 && x >= 1 && x < 7; }},
-      {"horizontal line backwards", [](Canvas& c) { c.drawLine({7, 3}, {1, 3}, kInk); },
+      {"horizontal line backwards",
+       [](Canvas& c) {
+         c.drawLine({7, 3}, {1, 3}, kInk);
+       },
        [](int x, int y) { return y == 3 && x > 1 && x <= 7; }},
-      {"vertical line", [](Canvas& c) { c.drawLine({3, 0}, {3, 5}, kInk); },
+      {"vertical line",
+       [](Canvas& c) {
+         c.drawLine({3, 0}, {3, 5}, kInk);
+       },
        [](int x, int y) { return x == 3 && y >= 0 && y < 5; }},
-      {"shallow line", [](Canvas& c) { c.drawLine({0, 0}, {5, 2}, kInk); },
+      {"shallow line",
+       [](Canvas& c) {
+         c.drawLine({0, 0}, {5, 2}, kInk);
+       },
        linePixels(points({{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}))},
-      {"steep line backwards", [](Canvas& c) { c.drawLine({2, 5}, {0, 0}, kInk); },
+      {"steep line backwards",
+       [](Canvas& c) {
+         c.drawLine({2, 5}, {0, 0}, kInk);
+       },
        linePixels(points({{2, 5}, {2, 4}, {1, 3}, {1, 2}, {0, 1}}))},
-      {"diagonal", [](Canvas& c) { c.drawLine({1, 4}, {4, 1}, kInk); }, linePixels(points({{1, 4}, {2, 3}, {3, 2}}))},
-      {"halfway rounds up", [](Canvas& c) { c.drawLine({0, 0}, {4, 2}, kInk); },
+      {"diagonal",
+       [](Canvas& c) {
+         c.drawLine({1, 4}, {4, 1}, kInk);
+       },
+       linePixels(points({{1, 4}, {2, 3}, {3, 2}}))},
+      {"halfway rounds up",
+       [](Canvas& c) {
+         c.drawLine({0, 0}, {4, 2}, kInk);
+       },
        linePixels(points({{0, 0}, {1, 1}, {2, 1}, {3, 2}}))},
   };
 }
@@ -282,20 +332,46 @@ struct Operation {
 std::vector<Operation> farReachingOperations() {
   static const std::vector<std::uint32_t> image(40 * 40, 0xFF204060);
   return {
-      {"fill", [](Canvas& c) { c.fillRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kInk); }},
-      {"frame", [](Canvas& c) { c.frameRect({4, 3, INT_MAX, INT_MAX}, kInk); }},
-      {"frame around", [](Canvas& c) { c.frameRect({INT_MIN, 4, 7, INT_MAX}, kInk); }},
-      {"invert", [](Canvas& c) { c.invertRect({INT_MIN, 0, INT_MAX, 5}); }},
-      {"focus", [](Canvas& c) { c.drawFocusRect({4, 3, INT_MAX, INT_MAX}); }},
-      {"line", [](Canvas& c) { c.drawLine({-1000000000, -1000000000}, {1000000000, 1000000000}, kInk); }},
-      {"line backwards", [](Canvas& c) { c.drawLine({INT_MAX, 5}, {INT_MIN, 5}, kInk); }},
-      {"line from the far corner", [](Canvas& c) { c.drawLine({INT_MAX, INT_MIN + 20}, {INT_MIN, INT_MAX}, kInk); }},
-      {"text", [](Canvas& c) {
+      {"fill",
+       [](Canvas& c) {
+         c.fillRect({INT_MIN, INT_MIN, INT_MAX, INT_MAX}, kInk);
+       }},
+      {"frame",
+       [](Canvas& c) {
+         c.frameRect({4, 3, INT_MAX, INT_MAX}, kInk);
+       }},
+      {"frame around",
+       [](Canvas& c) {
+         c.frameRect({INT_MIN, 4, 7, INT_MAX}, kInk);
+       }},
+      {"invert",
+       [](Canvas& c) {
+         c.invertRect({INT_MIN, 0, INT_MAX, 5});
+       }},
+      {"focus",
+       [](Canvas& c) {
+         c.drawFocusRect({4, 3, INT_MAX, INT_MAX});
+       }},
+      {"line",
+       [](Canvas& c) {
+         c.drawLine({-1000000000, -1000000000}, {1000000000, 1000000000}, kInk);
+       }},
+      {"line backwards",
+       [](Canvas& c) {
+         c.drawLine({INT_MAX, 5}, {INT_MIN, 5}, kInk);
+       }},
+      {"line from the far corner",
+       [](Canvas& c) {
+         c.drawLine({INT_MAX, INT_MIN + 20}, {INT_MIN, INT_MAX}, kInk);
+       }},
+      {"text",
+       [](Canvas& c) {
          c.drawText(u"MMMMMMMM\nMMMMMMMM\nMMMMMMMM", {-3, -2, 5, 5}, DT_NOCLIP, kInk, Font::system());
        }},
-      {"text in a huge rectangle", [](Canvas& c) {
-         c.drawText(u"W\U0001F600\u00C4g", {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
-                    DT_CENTER | DT_VCENTER | DT_SINGLELINE, kInk, Font::system());
+      {"text in a huge rectangle",
+       [](Canvas& c) {
+         c.drawText(u"W\U0001F600\u00C4g", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                    kInk, Font::system());
        }},
       {"image", [](Canvas& c) { c.drawImage(image.data(), 40, 40, -10, -10); }},
   };
@@ -337,12 +413,28 @@ TEST(CanvasTest, OriginShiftsEveryOperation) {
   const POINT shift{5, 3};
   static const std::vector<std::uint32_t> image = {0xFFFF0000, 0x8000FF00, 0x400000FF, 0x00FFFFFF};
   const std::vector<std::pair<const char*, std::function<void(Canvas&, int, int)>>> operations = {
-      {"fill", [](Canvas& c, int dx, int dy) { c.fillRect({1 + dx, 2 + dy, 9 + dx, 6 + dy}, kInk); }},
-      {"frame", [](Canvas& c, int dx, int dy) { c.frameRect({1 + dx, 2 + dy, 9 + dx, 6 + dy}, kInk); }},
-      {"invert", [](Canvas& c, int dx, int dy) { c.invertRect({1 + dx, 2 + dy, 9 + dx, 6 + dy}); }},
-      {"focus", [](Canvas& c, int dx, int dy) { c.drawFocusRect({1 + dx, 2 + dy, 9 + dx, 6 + dy}); }},
-      {"line", [](Canvas& c, int dx, int dy) { c.drawLine({dx - 2, 9 + dy}, {12 + dx, 1 + dy}, kInk); }},
-      {"text", [](Canvas& c, int dx, int dy) {
+      {"fill",
+       [](Canvas& c, int dx, int dy) {
+         c.fillRect({1 + dx, 2 + dy, 9 + dx, 6 + dy}, kInk);
+       }},
+      {"frame",
+       [](Canvas& c, int dx, int dy) {
+         c.frameRect({1 + dx, 2 + dy, 9 + dx, 6 + dy}, kInk);
+       }},
+      {"invert",
+       [](Canvas& c, int dx, int dy) {
+         c.invertRect({1 + dx, 2 + dy, 9 + dx, 6 + dy});
+       }},
+      {"focus",
+       [](Canvas& c, int dx, int dy) {
+         c.drawFocusRect({1 + dx, 2 + dy, 9 + dx, 6 + dy});
+       }},
+      {"line",
+       [](Canvas& c, int dx, int dy) {
+         c.drawLine({dx - 2, 9 + dy}, {12 + dx, 1 + dy}, kInk);
+       }},
+      {"text",
+       [](Canvas& c, int dx, int dy) {
          c.drawText(u"&Ag\r\nxy", {dx, dy, 20 + dx, 30 + dy}, DT_CENTER, kInk, Font::system());
        }},
       {"image", [](Canvas& c, int dx, int dy) { c.drawImage(image.data(), 2, 2, 3 + dx, dy - 1); }},
@@ -458,8 +550,8 @@ TEST(CanvasTest, FocusRectDotsTheBorderAndASecondOneRemovesIt) {
       for (int x = 0; x < 12; ++x) {
         const bool border = inside(onSurface, x, y) && !inside(interior, x, y);
         const bool dot = border && (x - c.origin.x + y - c.origin.y) % 2 == 0;
-        ASSERT_EQ(surface.rgb(x, y), dot ? 0u : kWhite) << c.rect.left << "," << c.rect.right << " at " << x << ","
-                                                         << y;
+        ASSERT_EQ(surface.rgb(x, y), dot ? 0u : kWhite)
+            << c.rect.left << "," << c.rect.right << " at " << x << "," << y;
       }
     }
     canvas.drawFocusRect(c.rect);
@@ -468,8 +560,8 @@ TEST(CanvasTest, FocusRectDotsTheBorderAndASecondOneRemovesIt) {
 }
 
 TEST(CanvasTest, InvertFlipsTheStoredColorBitsOnly) {
-  const std::vector<std::uint8_t> flipped[] = {{0xFF, 0xFF}, {0xFF, 0x7F}, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF, 0x00},
-                                               {0xFF},       {0x0F},       {0x01}};
+  const std::vector<std::uint8_t> flipped[] = {
+      {0xFF, 0xFF}, {0xFF, 0x7F}, {0xFF, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF, 0x00}, {0xFF}, {0x0F}, {0x01}};
   for (const Format& format : kFormats) {
     auto surface = makeSurface(format, 16, 4);
     for (int y = 0; y < 4; ++y) {

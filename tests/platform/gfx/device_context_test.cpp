@@ -22,7 +22,8 @@ TEST_P(DeviceCapsTest, ReportsTheScreensDepthAndPalette) {
   ScreenDC screenDc;
   auto memoryDc = MemoryDC::createCompatible(screenDc);
   ASSERT_TRUE(memoryDc);
-  for (const DeviceContext* dc : {static_cast<const DeviceContext*>(&screenDc), static_cast<const DeviceContext*>(memoryDc.get())}) {
+  for (const DeviceContext* dc :
+       {static_cast<const DeviceContext*>(&screenDc), static_cast<const DeviceContext*>(memoryDc.get())}) {
     EXPECT_EQ(dc->deviceCaps(BITSPIXEL), GetParam());
     EXPECT_EQ((dc->deviceCaps(RASTERCAPS) & RC_PALETTE) != 0, palette);
     EXPECT_EQ(dc->deviceCaps(SIZEPALETTE), palette ? 256 : 0);

@@ -18,8 +18,8 @@ struct LayoutCase {
 };
 
 TEST(DibSectionTest, LaysRowsOutInWholeWordsAndStartsZeroed) {
-  const LayoutCase cases[] = {{240, 320, 16, 480}, {240, 320, 1, 32},  {241, 2, 1, 32}, {9, 3, 4, 8},
-                              {3, 3, 24, 12},      {5, 2, 8, 8},       {7, 1, 32, 28}, {1, 1, 16, 4}};
+  const LayoutCase cases[] = {{240, 320, 16, 480}, {240, 320, 1, 32}, {241, 2, 1, 32}, {9, 3, 4, 8},
+                              {3, 3, 24, 12},      {5, 2, 8, 8},      {7, 1, 32, 28},  {1, 1, 16, 4}};
   const RgbQuad table[256] = {};
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << "x" << c.bitCount);

@@ -37,8 +37,7 @@ inline bool copyScreenInto(DibSection& section) {
   auto memoryDc = MemoryDC::createCompatible(screenDc);
   if (!memoryDc) return false;
   ScopedSelection selection(*memoryDc, section);
-  return selection.selected() &&
-         bitBlt(*memoryDc, 0, 0, section.width(), section.height(), screenDc, 0, 0, SRCCOPY);
+  return selection.selected() && bitBlt(*memoryDc, 0, 0, section.width(), section.height(), screenDc, 0, 0, SRCCOPY);
 }
 
 }  // namespace device::gdi::testing

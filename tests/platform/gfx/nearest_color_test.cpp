@@ -20,7 +20,8 @@ using Table = std::vector<RgbQuad>;
 
 // Every entry in order; a later one wins only when strictly nearer.
 unsigned plainNearest(const Table& table, std::uint32_t rgb) {
-  const int red = static_cast<int>(rgb >> 16), green = static_cast<int>((rgb >> 8) & 0xFF), blue = static_cast<int>(rgb & 0xFF);
+  const int red = static_cast<int>(rgb >> 16), green = static_cast<int>((rgb >> 8) & 0xFF),
+            blue = static_cast<int>(rgb & 0xFF);
   unsigned best = 0;
   int bestDistance = 0;
   for (unsigned k = 0; k < table.size() && k < 256; ++k) {
@@ -74,7 +75,9 @@ Table randomTable(unsigned count, std::uint32_t seed) {
 Table onCellEdges() {
   Table table;
   for (unsigned i = 0; i < 64; ++i) {
-    const auto level = [&](unsigned shift) { return static_cast<std::uint8_t>(16 * ((i >> shift) % 16) + (i % 2 ? 15 : 0)); };
+    const auto level = [&](unsigned shift) {
+      return static_cast<std::uint8_t>(16 * ((i >> shift) % 16) + (i % 2 ? 15 : 0));
+    };
     table.push_back({level(0), level(2), level(4), 0});
   }
   return table;
@@ -125,7 +128,8 @@ std::vector<std::uint32_t> probes(const Table& table) {
     }
   }
   std::vector<std::uint8_t> edges;
-  for (unsigned v = 0; v < 256; v += 16) edges.insert(edges.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v + 15)});
+  for (unsigned v = 0; v < 256; v += 16)
+    edges.insert(edges.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v + 15)});
   for (const std::uint8_t r : edges) {
     for (const std::uint8_t g : edges) {
       for (const std::uint8_t b : edges) probes.push_back(packRgb(r, g, b));

@@ -103,8 +103,8 @@ TEST_P(ScreenTest, StoresColorsAsTheFormatHoldsThem) {
       int bestDistance = 1 << 30;
       Rgb best{entry.red, entry.green, entry.blue};
       for (const PaletteEntry& e : screen().systemPalette()) {
-        const int d = (e.red - 0x12) * (e.red - 0x12) + (e.green - 0x34) * (e.green - 0x34) +
-                      (e.blue - 0x56) * (e.blue - 0x56);
+        const int d =
+            (e.red - 0x12) * (e.red - 0x12) + (e.green - 0x34) * (e.green - 0x34) + (e.blue - 0x56) * (e.blue - 0x56);
         if (d < bestDistance) {
           bestDistance = d;
           best = {e.red, e.green, e.blue};
@@ -177,7 +177,11 @@ TEST(ScreenChangeTest, EveryWriteMovesTheCounterAndNamesItsAreaReadsDoNot) {
       {"pixels written past the edge", [&two](Screen& s) { s.writePixels(7, 2, 2, 1, two); }, {{7, 2, 8, 3}}},
       {"write lock", [](Screen& s) { gdi::SurfaceLock lock(s, gdi::Access::write); }, {{0, 0, 8, 6}}},
       {"copy onto the screen", copyOntoTheScreen, {{0, 0, 8, 6}}},
-      {"mode change", [](Screen&) { initScreen({5, 3, 16}); }, {{0, 0, 5, 3}}},
+      {"mode change",
+       [](Screen&) {
+         initScreen({5, 3, 16});
+       },
+       {{0, 0, 5, 3}}},
       {"pixel read", [](Screen& s) { s.pixel(0, 0); }, {}},
       {"read lock", [](Screen& s) { gdi::SurfaceLock lock(s, gdi::Access::read); }, {}},
       {"copy from the screen", [&image](Screen&) { EXPECT_TRUE(gdi::testing::copyScreenInto(*image)); }, {}},
@@ -222,7 +226,7 @@ TEST(ScreenChangeTest, WholeScreenWhenTheHistoryIsOutrunTheModeChangedOrTheCount
     if (i > 0) lastRemembered.push_back({i, 1, i + 1, 2});
   }
   EXPECT_EQ(changedSince(start), (std::vector<Box>{{0, 0, 80, 6}}));  // one write too many ago
-  EXPECT_EQ(changedSince(start + 1), lastRemembered);                  // just within reach
+  EXPECT_EQ(changedSince(start + 1), lastRemembered);                 // just within reach
   EXPECT_EQ(changedSince(screen().generation() + 1), (std::vector<Box>{{0, 0, 80, 6}}));
 
   screen().setPixel(0, 0, 1, 2, 3);

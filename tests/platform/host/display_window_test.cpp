@@ -12,12 +12,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gfx/screen.h"
 #include "platform/host/display_window_frame.h"
 #include "platform/host/display_window_geometry.h"
 #include "platform/host/display_window_input.h"
 #include "platform/host/display_window_keys.h"
 #include "platform/ui/input.h"
-#include "platform/gfx/screen.h"
 
 namespace device {
 namespace {
@@ -115,22 +115,65 @@ TEST(DisplayWindowKeysTest, GivesTheDeviceKeyOfEachHostKey) {
     std::optional<std::uint8_t> expected;
   };
   const Case cases[] = {
-      {SDLK_a, 0x41},         {SDLK_m, 0x4D},          {SDLK_z, 0x5A},           {SDLK_0, 0x30},
-      {SDLK_5, 0x35},         {SDLK_9, 0x39},          {SDLK_BACKSPACE, 0x08},   {SDLK_TAB, 0x09},
-      {SDLK_RETURN, 0x0D},    {SDLK_KP_ENTER, 0x0D},   {SDLK_LSHIFT, 0x10},      {SDLK_RSHIFT, 0x10},
-      {SDLK_LCTRL, 0x11},     {SDLK_RCTRL, 0x11},      {SDLK_LALT, 0x12},        {SDLK_RALT, 0x12},
-      {SDLK_ESCAPE, 0x1B},    {SDLK_SPACE, 0x20},      {SDLK_PAGEUP, 0x21},      {SDLK_PAGEDOWN, 0x22},
-      {SDLK_END, 0x23},       {SDLK_HOME, 0x24},       {SDLK_LEFT, 0x25},        {SDLK_UP, 0x26},
-      {SDLK_RIGHT, 0x27},     {SDLK_DOWN, 0x28},       {SDLK_DELETE, 0x2E},      {SDLK_F1, 0x70},
-      {SDLK_CAPSLOCK, 0x14},  {SDLK_INSERT, 0x2D},
-      {SDLK_F5, 0x74},        {SDLK_F12, 0x7B},        {';', 0xBA},              {':', 0xBA},
-      {'=', 0xBB},            {'+', 0xBB},             {',', 0xBC},              {'<', 0xBC},
-      {'-', 0xBD},            {'_', 0xBD},             {'.', 0xBE},              {'>', 0xBE},
-      {'/', 0xBF},            {'?', 0xBF},             {'`', 0xC0},              {'~', 0xC0},
-      {'[', 0xDB},            {'{', 0xDB},             {'\\', 0xDC},             {'|', 0xDC},
-      {']', 0xDD},            {'}', 0xDD},             {'\'', 0xDE},             {'"', 0xDE},
-      {SDLK_F13, std::nullopt}, {SDLK_LGUI, std::nullopt},
-      {SDLK_KP_5, std::nullopt}, {SDLK_UNKNOWN, std::nullopt}, {'A', std::nullopt},
+      {SDLK_a, 0x41},
+      {SDLK_m, 0x4D},
+      {SDLK_z, 0x5A},
+      {SDLK_0, 0x30},
+      {SDLK_5, 0x35},
+      {SDLK_9, 0x39},
+      {SDLK_BACKSPACE, 0x08},
+      {SDLK_TAB, 0x09},
+      {SDLK_RETURN, 0x0D},
+      {SDLK_KP_ENTER, 0x0D},
+      {SDLK_LSHIFT, 0x10},
+      {SDLK_RSHIFT, 0x10},
+      {SDLK_LCTRL, 0x11},
+      {SDLK_RCTRL, 0x11},
+      {SDLK_LALT, 0x12},
+      {SDLK_RALT, 0x12},
+      {SDLK_ESCAPE, 0x1B},
+      {SDLK_SPACE, 0x20},
+      {SDLK_PAGEUP, 0x21},
+      {SDLK_PAGEDOWN, 0x22},
+      {SDLK_END, 0x23},
+      {SDLK_HOME, 0x24},
+      {SDLK_LEFT, 0x25},
+      {SDLK_UP, 0x26},
+      {SDLK_RIGHT, 0x27},
+      {SDLK_DOWN, 0x28},
+      {SDLK_DELETE, 0x2E},
+      {SDLK_F1, 0x70},
+      {SDLK_CAPSLOCK, 0x14},
+      {SDLK_INSERT, 0x2D},
+      {SDLK_F5, 0x74},
+      {SDLK_F12, 0x7B},
+      {';', 0xBA},
+      {':', 0xBA},
+      {'=', 0xBB},
+      {'+', 0xBB},
+      {',', 0xBC},
+      {'<', 0xBC},
+      {'-', 0xBD},
+      {'_', 0xBD},
+      {'.', 0xBE},
+      {'>', 0xBE},
+      {'/', 0xBF},
+      {'?', 0xBF},
+      {'`', 0xC0},
+      {'~', 0xC0},
+      {'[', 0xDB},
+      {'{', 0xDB},
+      {'\\', 0xDC},
+      {'|', 0xDC},
+      {']', 0xDD},
+      {'}', 0xDD},
+      {'\'', 0xDE},
+      {'"', 0xDE},
+      {SDLK_F13, std::nullopt},
+      {SDLK_LGUI, std::nullopt},
+      {SDLK_KP_5, std::nullopt},
+      {SDLK_UNKNOWN, std::nullopt},
+      {'A', std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SDL_GetKeyName(c.key));
@@ -144,9 +187,12 @@ TEST(DisplayWindowGeometryTest, FitsTheScreenCentredWithItsShapeKept) {
     ViewRect expected;
   };
   const Case cases[] = {
-      {240, 320, 240, 320, {0, 0, 240, 320}},  {480, 640, 240, 320, {0, 0, 480, 640}},
-      {580, 640, 240, 320, {50, 0, 480, 640}}, {480, 740, 240, 320, {0, 50, 480, 640}},
-      {100, 100, 240, 320, {12, 0, 75, 100}},  {0, 640, 240, 320, {}},
+      {240, 320, 240, 320, {0, 0, 240, 320}},
+      {480, 640, 240, 320, {0, 0, 480, 640}},
+      {580, 640, 240, 320, {50, 0, 480, 640}},
+      {480, 740, 240, 320, {0, 50, 480, 640}},
+      {100, 100, 240, 320, {12, 0, 75, 100}},
+      {0, 640, 240, 320, {}},
       {480, 640, 0, 320, {}},
   };
   for (const Case& c : cases) {
@@ -210,7 +256,7 @@ TEST_F(DisplayWindowInputTest, LeftButtonIsTheStylus) {
   handle(mouseMotion(479, 639));
   handle(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 600, 700));
   const std::vector<InjectedEvent> expected = {
-      mouseInjected(MOUSEEVENTF_MOVE, 274, 205),      mouseInjected(MOUSEEVENTF_MOVE, 32904, 32870),
+      mouseInjected(MOUSEEVENTF_MOVE, 274, 205),         mouseInjected(MOUSEEVENTF_MOVE, 32904, 32870),
       mouseInjected(MOUSEEVENTF_LEFTDOWN, 32904, 32870), mouseInjected(MOUSEEVENTF_MOVE, 65535, 65535),
       mouseInjected(MOUSEEVENTF_LEFTUP, 65535, 65535),
   };
@@ -235,8 +281,11 @@ TEST_F(DisplayWindowInputTest, KeysGoDownRepeatAndComeUp) {
   handle(keyboard(SDL_KEYDOWN, SDLK_RSHIFT));
   handle(keyboard(SDL_KEYUP, SDLK_RSHIFT));
   const std::vector<InjectedEvent> expected = {
-      keyInjected(0x41, 0), keyInjected(0x41, 0), keyInjected(0x41, KEYEVENTF_KEYUP),
-      keyInjected(0x10, 0), keyInjected(0x10, KEYEVENTF_KEYUP),
+      keyInjected(0x41, 0),
+      keyInjected(0x41, 0),
+      keyInjected(0x41, KEYEVENTF_KEYUP),
+      keyInjected(0x10, 0),
+      keyInjected(0x10, KEYEVENTF_KEYUP),
   };
   EXPECT_EQ(m_recorder.events(), expected);
 }
@@ -282,8 +331,8 @@ TEST_P(DisplayWindowFrameTest, CopiesEveryPixelAsStored) {
   for (int y = 0; y < 4; ++y) {
     for (int x = 0; x < 5; ++x) {
       const Rgb stored = screen().pixel(x, y);
-      const std::uint32_t expected = 0xFF000000u | std::uint32_t{stored.red} << 16 |
-                                     std::uint32_t{stored.green} << 8 | stored.blue;
+      const std::uint32_t expected =
+          0xFF000000u | std::uint32_t{stored.red} << 16 | std::uint32_t{stored.green} << 8 | stored.blue;
       EXPECT_EQ(frame.pixels[static_cast<std::size_t>(y * 5 + x)], expected) << x << "," << y;
     }
   }
@@ -336,8 +385,7 @@ class DisplayWindowTest : public ::testing::Test {
   // Paints `fills` on the screen and returns the picture they make, opaque
   // ARGB: colours that RGB565 holds exactly.
   static std::vector<std::uint32_t> paint(int width, int height, const std::vector<Fill>& fills) {
-    std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                                       0xFF000000u);
+    std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0xFF000000u);
     for (const Fill& fill : fills) {
       screen().fillRect(fill.x, fill.y, fill.width, fill.height, static_cast<std::uint8_t>(fill.rgb >> 16),
                         static_cast<std::uint8_t>(fill.rgb >> 8), static_cast<std::uint8_t>(fill.rgb));
@@ -394,9 +442,12 @@ TEST_F(DisplayWindowTest, TurnsItsMouseAndKeysIntoDeviceInput) {
   window->postEvent(keyboard(SDL_KEYDOWN, SDLK_RETURN));
   window->postEvent(keyboard(SDL_KEYUP, SDLK_RETURN));
   const std::vector<InjectedEvent> expected = {
-      mouseInjected(MOUSEEVENTF_MOVE, 32904, 32870), mouseInjected(MOUSEEVENTF_LEFTDOWN, 32904, 32870),
-      mouseInjected(MOUSEEVENTF_MOVE, 65535, 0),     mouseInjected(MOUSEEVENTF_LEFTUP, 65535, 0),
-      keyInjected(0x0D, 0),                          keyInjected(0x0D, KEYEVENTF_KEYUP),
+      mouseInjected(MOUSEEVENTF_MOVE, 32904, 32870),
+      mouseInjected(MOUSEEVENTF_LEFTDOWN, 32904, 32870),
+      mouseInjected(MOUSEEVENTF_MOVE, 65535, 0),
+      mouseInjected(MOUSEEVENTF_LEFTUP, 65535, 0),
+      keyInjected(0x0D, 0),
+      keyInjected(0x0D, KEYEVENTF_KEYUP),
   };
   EXPECT_TRUE(waitUntil([&] { return recorder.events().size() >= expected.size(); }));
   EXPECT_EQ(recorder.events(), expected);

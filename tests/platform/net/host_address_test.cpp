@@ -117,7 +117,8 @@ TEST_F(HostAddressTest, ForcedEndDoesNotWaitForAHangingLookup) {
   ASSERT_EQ(entered->get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
 
   auto ended = std::async(std::launch::async, [&thread] { thread->terminate(); });
-  EXPECT_EQ(ended.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "the forced end waited for the resolver";
+  EXPECT_EQ(ended.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+      << "the forced end waited for the resolver";
   release->set_value();
   ended.wait();
   EXPECT_TRUE(thread->finished());

@@ -144,7 +144,8 @@ TEST_F(RegistryOwnershipTest, AFileThatIsNotOurRegistryIsRefusedAndLeftAsItWas) 
        }},
       {"another program's database with a write-ahead log",
        [](const fs::path& file) {
-         otherProgram(file, "PRAGMA journal_mode = WAL; CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x');");
+         otherProgram(file,
+                      "PRAGMA journal_mode = WAL; CREATE TABLE notes (text TEXT); INSERT INTO notes VALUES ('x');");
        }},
       {"another program's database whose log is still pending", otherProgramDiesWithItsLogPending},
       {"another program's empty database with its own application id",

@@ -1,3 +1,5 @@
+#include "platform/registry/registry.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -16,7 +18,6 @@
 #include <vector>
 
 #include "platform/core/device_config.h"
-#include "platform/registry/registry.h"
 #include "platform/registry/registry_database.h"
 #include "platform/registry/registry_keys.h"
 #include "platform/registry/registry_transaction.h"
@@ -306,12 +307,9 @@ TEST_F(RegistryTest, DataIsKeptExactlyWithOrWithoutTerminator) {
 TEST_F(RegistryTest, ValuesOfEveryTypeEnumerateWithTheirTypesInCreationOrder) {
   HKEY key = createClients();
   const std::vector<Value> written = {
-      {u"Zeta", REG_SZ, utf16(u"z")},
-      {u"Path", REG_EXPAND_SZ, utf16(u"%HOME%\\x", true)},
-      {u"Count", REG_DWORD, dword(0x01020304)},
-      {u"Blob", REG_BINARY, Bytes{0, 1, 2, 255}},
-      {u"Alpha", REG_SZ, utf16(u"a")},
-      {u"Custom", 0x12345678, Bytes{9}},
+      {u"Zeta", REG_SZ, utf16(u"z")},           {u"Path", REG_EXPAND_SZ, utf16(u"%HOME%\\x", true)},
+      {u"Count", REG_DWORD, dword(0x01020304)}, {u"Blob", REG_BINARY, Bytes{0, 1, 2, 255}},
+      {u"Alpha", REG_SZ, utf16(u"a")},          {u"Custom", 0x12345678, Bytes{9}},
   };
   for (const Value& v : written) ASSERT_EQ(put(key, v.name, v.type, v.data), ERROR_SUCCESS);
   EXPECT_EQ(allValues(key), written);
@@ -325,9 +323,9 @@ TEST_F(RegistryTest, ReplacingAValueKeepsItsPlaceAndFirstName) {
   ASSERT_EQ(putHost(key, u"Second", u"2"), ERROR_SUCCESS);
   ASSERT_EQ(putHost(key, u"Third", u"3"), ERROR_SUCCESS);
   ASSERT_EQ(put(key, u"FIRST", REG_DWORD, dword(7)), ERROR_SUCCESS);
-  EXPECT_EQ(allValues(key), (std::vector<Value>{{u"First", REG_DWORD, dword(7)},
-                                                {u"Second", REG_SZ, utf16(u"2")},
-                                                {u"Third", REG_SZ, utf16(u"3")}}));
+  EXPECT_EQ(allValues(key),
+            (std::vector<Value>{
+                {u"First", REG_DWORD, dword(7)}, {u"Second", REG_SZ, utf16(u"2")}, {u"Third", REG_SZ, utf16(u"3")}}));
 }
 
 // Enumeration goes on from the value it found last; whatever is asked for
@@ -436,8 +434,7 @@ TEST_F(RegistryTest, BadValueArgumentsAreRefused) {
   EXPECT_EQ(enumValue(key, 0, name, nullptr, nullptr, nullptr, nullptr), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(enumValue(key, 0, name, &chars, nullptr, data.data(), nullptr), ERROR_INVALID_PARAMETER);
   // The largest allowed still goes in.
-  EXPECT_EQ(put(key, repeated(u'n', MAX_VALUE_NAME_CHARS), REG_BINARY, Bytes(MAX_VALUE_DATA_BYTES, 7)),
-            ERROR_SUCCESS);
+  EXPECT_EQ(put(key, repeated(u'n', MAX_VALUE_NAME_CHARS), REG_BINARY, Bytes(MAX_VALUE_DATA_BYTES, 7)), ERROR_SUCCESS);
   EXPECT_EQ(allValues(key).size(), 2u);
 }
 
@@ -464,12 +461,9 @@ TEST_F(RegistryTest, CreateReportsANewKeyThenAnExistingOne) {
     DWORD disposition;
   };
   const Step steps[] = {
-      {u"Software\\Vantorel", REG_CREATED_NEW_KEY},
-      {u"Software\\Vantorel", REG_OPENED_EXISTING_KEY},
-      {u"SOFTWARE\\vantorel", REG_OPENED_EXISTING_KEY},
-      {u"software\\Vantorel\\Lumivue\\Clients", REG_CREATED_NEW_KEY},
-      {u"Software", REG_OPENED_EXISTING_KEY},
-      {u"", REG_OPENED_EXISTING_KEY},
+      {u"Software\\Vantorel", REG_CREATED_NEW_KEY},     {u"Software\\Vantorel", REG_OPENED_EXISTING_KEY},
+      {u"SOFTWARE\\vantorel", REG_OPENED_EXISTING_KEY}, {u"software\\Vantorel\\Lumivue\\Clients", REG_CREATED_NEW_KEY},
+      {u"Software", REG_OPENED_EXISTING_KEY},           {u"", REG_OPENED_EXISTING_KEY},
   };
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     SCOPED_TRACE(i);

@@ -1,10 +1,9 @@
 #include "platform/ui/desktop.h"
-#include "platform/ui/test_card.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <zlib.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +14,7 @@
 
 #include "platform/gfx/nearest_color.h"
 #include "platform/gfx/screen.h"
+#include "platform/ui/test_card.h"
 #include "platform/ui/wallpaper_png.h"
 
 namespace device {
@@ -87,8 +87,8 @@ TEST(DesktopTest, AGradientWithTheNameAcrossTheMiddle) {
 }
 
 TEST(DesktopSizesTest, PaintsScreensOfAnySize) {
-  for (const ScreenMode mode : {ScreenMode{1, 1, 16}, ScreenMode{3, 200, 24}, ScreenMode{300, 2, 32},
-                                ScreenMode{1920, 1080, 32}}) {
+  for (const ScreenMode mode :
+       {ScreenMode{1, 1, 16}, ScreenMode{3, 200, 24}, ScreenMode{300, 2, 32}, ScreenMode{1920, 1080, 32}}) {
     initScreen(mode);
     paintDesktop();
     EXPECT_GE(distinctColors(screenPixels()), 1u);
@@ -128,13 +128,15 @@ class WallpaperTest : public ::testing::Test {
 TEST_F(WallpaperTest, LoadsAnImageOfTheScreensSizePixelForPixel) {
   std::vector<std::uint8_t> rgb;
   for (int i = 0; i < 16; ++i) {
-    rgb.insert(rgb.end(), {static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i * 3)});
+    rgb.insert(rgb.end(), {static_cast<std::uint8_t>(i * 16), static_cast<std::uint8_t>(255 - i),
+                           static_cast<std::uint8_t>(i * 3)});
   }
   PngFile file("wallpaper-exact");
   ASSERT_TRUE(file.write(4, 4, rgb));
   ASSERT_TRUE(loadWallpaperPng(file.path()));
   for (int i = 0; i < 16; ++i) {
-    const Rgb expected{rgb[static_cast<std::size_t>(3 * i)], rgb[static_cast<std::size_t>(3 * i + 1)], rgb[static_cast<std::size_t>(3 * i + 2)]};
+    const Rgb expected{rgb[static_cast<std::size_t>(3 * i)], rgb[static_cast<std::size_t>(3 * i + 1)],
+                       rgb[static_cast<std::size_t>(3 * i + 2)]};
     EXPECT_EQ(screen().pixel(i % 4, i / 4), expected) << i;
   }
 }

@@ -1,3 +1,5 @@
+#include "platform/ui/message_queue.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -5,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/ui/message_queue.h"
 #include "platform/ui/window_tree.h"
 
 namespace {

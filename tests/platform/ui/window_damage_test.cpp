@@ -25,7 +25,8 @@ namespace {
 namespace gdi = device::gdi;
 
 bool Inside(const RECT& inner, const RECT& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right && inner.bottom <= outer.bottom;
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
 }
 
 std::vector<std::uint8_t> ScreenBytes() {
@@ -33,7 +34,8 @@ std::vector<std::uint8_t> ScreenBytes() {
   const gdi::PixelView& v = lock.view();
   const auto rowBytes = static_cast<std::size_t>(v.width * v.bitCount / 8);
   std::vector<std::uint8_t> bytes(rowBytes * static_cast<std::size_t>(v.height));
-  for (int y = 0; y < v.height; ++y) std::memcpy(bytes.data() + rowBytes * static_cast<std::size_t>(y), v.row(y), rowBytes);
+  for (int y = 0; y < v.height; ++y)
+    std::memcpy(bytes.data() + rowBytes * static_cast<std::size_t>(y), v.row(y), rowBytes);
   return bytes;
 }
 
@@ -157,7 +159,9 @@ TEST_F(DamageTest, RandomChangesComposeAsAFullRepaint) {
     switch (operation) {
       case 0: windows.push_back(Painter(someRect(240), nullptr, pick(4) != 0 ? WS_VISIBLE : 0)); break;
       case 1: windows.push_back(Painter(someRect(120), target, pick(4) != 0 ? WS_VISIBLE : 0)); break;
-      case 2: if (windows.size() > 10 || pick(3) == 0) device::destroyWindow(target); break;
+      case 2:
+        if (windows.size() > 10 || pick(3) == 0) device::destroyWindow(target);
+        break;
       case 3: device::moveWindow(target, someRect(device::parentOf(target) != nullptr ? 120 : 240)); break;
       case 4: device::showWindow(target, device::isWindowVisible(target) ? device::SW_HIDE : device::SW_SHOW); break;
       case 5: Change(target); break;

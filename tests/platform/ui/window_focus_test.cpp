@@ -1,10 +1,11 @@
 // Focus, capture and activation: the messages each change sends, in order,
 // and what they leave behind.
+#include "platform/ui/window_focus.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/ui/window_focus.h"
 #include "platform/ui/window_tree.h"
 #include "window_test_support.h"
 
@@ -78,9 +79,9 @@ TEST_F(WindowFocusTest, ActivationTellsTheLoserThenTheWinnerAndRaisesIt) {
   EXPECT_EQ(device::topLevelWindows(), (std::vector<HWND>{m_top, other}));
   EXPECT_EQ(device::setActiveWindow(other), other);  // no change: nothing sent
   EXPECT_EQ(device::setActiveWindow(m_a), nullptr);  // a child cannot be active
-  EXPECT_EQ(m_seen, (std::vector<Seen>{{m_top, WM_ACTIVATE, 1, 0},
-                                       {m_top, WM_ACTIVATE, 0, L(other)},
-                                       {other, WM_ACTIVATE, 1, L(m_top)}}));
+  EXPECT_EQ(m_seen,
+            (std::vector<Seen>{
+                {m_top, WM_ACTIVATE, 1, 0}, {m_top, WM_ACTIVATE, 0, L(other)}, {other, WM_ACTIVATE, 1, L(m_top)}}));
   EXPECT_EQ(device::activeWindow(), other);
 }
 

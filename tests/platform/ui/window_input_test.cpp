@@ -1,4 +1,6 @@
 // Injected keys and pointer events arrive at windows as a person's input would.
+#include "platform/ui/window_input.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,7 +14,6 @@
 #include "platform/ui/key_translation.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window_focus.h"
-#include "platform/ui/window_input.h"
 #include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
 #include "platform/ui/window_tree.h"
@@ -42,7 +43,8 @@ class WindowInputTest : public ::testing::Test {
     params.parent = parent;
     params.style = WS_VISIBLE | (parent != nullptr ? WS_CHILD : 0);
     params.procedure = [this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-      if ((m >= WM_KEYDOWN && m <= WM_CHAR) || (m >= WM_MOUSEMOVE && m <= WM_LBUTTONDBLCLK)) m_got.push_back({h, m, w, l});
+      if ((m >= WM_KEYDOWN && m <= WM_CHAR) || (m >= WM_MOUSEMOVE && m <= WM_LBUTTONDBLCLK))
+        m_got.push_back({h, m, w, l});
       return device::defWindowProc(h, m, w, l);
     };
     return device::createWindow(params);
@@ -52,7 +54,8 @@ class WindowInputTest : public ::testing::Test {
   std::vector<Message> Pump() {
     m_got.clear();
     Message message;
-    while (device::getMessageFor(message, std::chrono::milliseconds(30)) == device::WaitResult::Message) device::dispatchMessage(message);
+    while (device::getMessageFor(message, std::chrono::milliseconds(30)) == device::WaitResult::Message)
+      device::dispatchMessage(message);
     return m_got;
   }
 
@@ -138,7 +141,7 @@ TEST_F(WindowInputTest, TappingANonActivatingPopupLeavesTheActiveWindow) {
 
 TEST_F(WindowInputTest, KeysGoToTheFocusWithTheirCharacters) {
   device::setFocus(m_other);
-  in::keyEvent(0x10, 0, 0, 0);                       // shift down
+  in::keyEvent(0x10, 0, 0, 0);  // shift down
   in::keyEvent('A', 0, 0, 0);
   in::keyEvent('A', 0, in::KEYEVENTF_KEYUP, 0);
   in::keyEvent(0x10, 0, in::KEYEVENTF_KEYUP, 0);
@@ -159,10 +162,9 @@ TEST(KeyTranslationTest, CharactersOfKeys) {
     bool control;
     char16_t expected;
   } cases[] = {
-      {'Q', false, false, u'q'}, {'Q', true, false, u'Q'}, {'V', false, true, 0x16},
-      {'1', true, false, u'!'},  {0xBE, false, false, u'.'}, {0xBA, true, false, u':'},
-      {0x0D, false, false, u'\r'}, {0x08, false, false, u'\b'}, {0x25, false, false, 0},
-      {'1', false, true, 0},
+      {'Q', false, false, u'q'},  {'Q', true, false, u'Q'},  {'V', false, true, 0x16},    {'1', true, false, u'!'},
+      {0xBE, false, false, u'.'}, {0xBA, true, false, u':'}, {0x0D, false, false, u'\r'}, {0x08, false, false, u'\b'},
+      {0x25, false, false, 0},    {'1', false, true, 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(device::characterForKey(c.key, c.shift, c.control), c.expected) << int{c.key};
@@ -189,7 +191,8 @@ TEST_F(WindowInputTest, AWaitForInjectedInputEndsOnceItsMessagesAreHandled) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!done && std::chrono::steady_clock::now() < deadline) {
     Message message;
-    if (device::getMessageFor(message, std::chrono::milliseconds(10)) == device::WaitResult::Message) device::dispatchMessage(message);
+    if (device::getMessageFor(message, std::chrono::milliseconds(10)) == device::WaitResult::Message)
+      device::dispatchMessage(message);
   }
   worker.join();
   EXPECT_TRUE(handled);

@@ -1,11 +1,12 @@
 // Painting: windows composed bottom to top over the desktop, and a screen
 // left alone when nothing changed.
+#include "platform/ui/window_paint.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "platform/gfx/screen.h"
-#include "platform/ui/window_paint.h"
 #include "platform/ui/window_position.h"
 #include "platform/ui/window_tree.h"
 #include "window_test_support.h"
@@ -23,10 +24,10 @@ TEST_F(WindowPaintTest, PaintingComposesBottomToTopOverTheDesktop) {
   device::Screen& s = device::screen();
   EXPECT_EQ(s.pixel(10, 10), s.pixel(110, 5)) << "both red";
   EXPECT_EQ(s.pixel(70, 70).green, s.pixel(170, 100).green);
-  EXPECT_GT(s.pixel(70, 70).green, 150);         // above wins where they overlap
-  EXPECT_GT(s.pixel(170, 170).blue, 150);        // the child inside its parent
-  EXPECT_LT(s.pixel(190, 190).blue, 150);        // and not outside it
-  EXPECT_EQ(s.pixel(230, 310), m_desktop);       // the desktop shows elsewhere
+  EXPECT_GT(s.pixel(70, 70).green, 150);    // above wins where they overlap
+  EXPECT_GT(s.pixel(170, 170).blue, 150);   // the child inside its parent
+  EXPECT_LT(s.pixel(190, 190).blue, 150);   // and not outside it
+  EXPECT_EQ(s.pixel(230, 310), m_desktop);  // the desktop shows elsewhere
 
   device::showWindow(above, device::SW_HIDE);
   device::updateScreen();

@@ -1,11 +1,12 @@
 // Where windows lie, which one is under a point, and what showing and
 // moving tell them.
+#include "platform/ui/window_position.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
-#include "platform/ui/window_position.h"
 #include "platform/ui/window_tree.h"
 #include "window_test_support.h"
 

@@ -1,10 +1,11 @@
 // The window tree: creation, destruction in order, and the window's text.
+#include "platform/ui/window_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/ui/message_queue.h"
-#include "platform/ui/window_tree.h"
 #include "window_test_support.h"
 
 namespace ui_test {

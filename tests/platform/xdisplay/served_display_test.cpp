@@ -11,16 +11,16 @@
 
 #include "platform/xdisplay/x_event_recorder.h"
 #include "support/server_process.h"
-#include "viewer/protocol/connection.h"
-#include "viewer/protocol/input_event.h"
 #include "support/wait_for.h"
 #include "support/xvfb_server.h"
+#include "viewer/protocol/connection.h"
+#include "viewer/protocol/input_event.h"
 
 namespace {
 
 using test_support::WaitFor;
-using xdisplay_test::XEventRecorder;
 using test_support::XvfbServer;
+using xdisplay_test::XEventRecorder;
 
 constexpr std::uint32_t kShiftL = 0xFFE1;
 
@@ -101,9 +101,9 @@ TEST_F(ServedDisplayTest, WindowEventsArriveAsThePointersAtTheirPoint) {
     return recorder.buttons().size() >= 4;
   }));
   EXPECT_EQ(recorder.buttons(), std::vector<XEventRecorder::Button>({{true, 1, 50 - 10, 20 - 8},
-                                                                      {false, 1, 50 - 10, 20 - 8},
-                                                                      {true, 1, 15 - 10, 12 - 8},
-                                                                      {false, 1, 30 - 10, 25 - 8}}));
+                                                                     {false, 1, 50 - 10, 20 - 8},
+                                                                     {true, 1, 15 - 10, 12 - 8},
+                                                                     {false, 1, 30 - 10, 25 - 8}}));
 }
 
 }  // namespace

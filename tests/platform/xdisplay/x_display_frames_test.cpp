@@ -22,8 +22,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using device::Rgb;
 using test_support::WaitFor;
-using xdisplay_test::XPainter;
 using test_support::XvfbServer;
+using xdisplay_test::XPainter;
 
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;

@@ -17,9 +17,9 @@ namespace {
 
 using device::XDisplayInput;
 using test_support::WaitFor;
-using xdisplay_test::XEventRecorder;
 using test_support::XvfbOptions;
 using test_support::XvfbServer;
+using xdisplay_test::XEventRecorder;
 using Button = XEventRecorder::Button;
 
 constexpr std::chrono::seconds kSyncBound{10};

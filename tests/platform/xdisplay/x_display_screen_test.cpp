@@ -20,9 +20,9 @@ namespace {
 using device::Rgb;
 using device::XDisplayScreen;
 using test_support::WaitFor;
-using xdisplay_test::XPainter;
 using test_support::XvfbOptions;
 using test_support::XvfbServer;
+using xdisplay_test::XPainter;
 
 using Box = std::array<int, 4>;  // left, top, right, bottom
 

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "platform/gfx/font/glyph_cache.h"
 #include "platform/core/utf16_code_points.h"
+#include "platform/gfx/font/glyph_cache.h"
 
 namespace device::gdi {
 namespace {

@@ -23,8 +23,8 @@ constexpr char32_t kDoubleStruckA = 0x1D538;
 constexpr char32_t kMissing[] = {0x1F642, 0x10FFFD, 0xE000};
 
 bool sameGlyph(const Glyph& a, const Glyph& b) {
-  return a.advance == b.advance && a.left == b.left && a.top == b.top && a.width == b.width &&
-         a.height == b.height && a.coverage == b.coverage;
+  return a.advance == b.advance && a.left == b.left && a.top == b.top && a.width == b.width && a.height == b.height &&
+         a.coverage == b.coverage;
 }
 
 bool hasInk(const Glyph& glyph) {
@@ -193,9 +193,9 @@ TEST(CodePointTest, DecodesPairsAndReplacesLoneSurrogates) {
   } cases[] = {
       {u"Ab", U"Ab"},
       {u"\U0001F600x", U"\U0001F600x"},
-      {std::u16string{0xD83D}, U"\uFFFD"},                  // high surrogate at the end
-      {std::u16string{0xD83D, u'x'}, U"\uFFFDx"},           // followed by no low one
-      {std::u16string{0xDE00, 0xD83D}, U"\uFFFD\uFFFD"},    // low before high
+      {std::u16string{0xD83D}, U"\uFFFD"},                // high surrogate at the end
+      {std::u16string{0xD83D, u'x'}, U"\uFFFDx"},         // followed by no low one
+      {std::u16string{0xDE00, 0xD83D}, U"\uFFFD\uFFFD"},  // low before high
       {std::u16string{0xD83D, 0xD83D, 0xDE00}, U"\uFFFD\U0001F600"},
   };
   for (const auto& c : cases) {
