@@ -10,8 +10,6 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -49,8 +47,6 @@ namespace {
 
 // Asks the device's main thread to bring the program forward.
 constexpr UINT kComeForward = WM_USER + 1;
-// Tells the device's main thread that the device window went with its display.
-constexpr UINT kDeviceWindowLost = WM_USER + 2;
 
 // What ended the device, when it was not its main dialog.
 enum class Ending { DialogClosed, Signal, DeviceWindowClosed };
@@ -169,18 +165,6 @@ void ComeForward(device::DisplayWindow* display) {
   if (display != nullptr) display->raise();
 }
 
-// Set once the device window went with its display.
-bool g_windowLost = false;
-
-// The device goes on without its window, which cannot come back.
-void DropLostWindow(std::unique_ptr<device::DisplayWindow>& display, CServedXDisplay* xDisplay) {
-  if (!display) return;
-  g_windowLost = true;
-  std::cerr << "lumivue-server: the device window went with its X display; the device goes on without it\n";
-  if (xDisplay != nullptr) xDisplay->StopFollowing();
-  display.reset();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -231,12 +215,10 @@ int main(int argc, char** argv) {
   device::controls::registerControlClasses();
 
   std::unique_ptr<device::DisplayWindow> display;
-  HWND mainThreadWindow =
-      device::createMessageWindow([&display, &xDisplay](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
-        if (message == kComeForward) ComeForward(display.get());
-        if (message == kDeviceWindowLost) DropLostWindow(display, xDisplay.get());
-        return 0;
-      });
+  HWND mainThreadWindow = device::createMessageWindow([&display](HWND, UINT message, WPARAM, LPARAM) -> LRESULT {
+    if (message == kComeForward) ComeForward(display.get());
+    return 0;
+  });
   std::thread signalWatcher = WatchSignals(mainThreadWindow);
 
   if (options->window) {
@@ -252,7 +234,6 @@ int main(int argc, char** argv) {
       g_ending = Ending::DeviceWindowClosed;
       device::postQuitMessageTo(mainThreadWindow, 0);
     });
-    display->onDisplayLost([mainThreadWindow] { device::postMessage(mainThreadWindow, kDeviceWindowLost, 0, 0); });
     if (xDisplay) xDisplay->FollowMainDialog(*display);
   }
 
@@ -270,11 +251,5 @@ int main(int argc, char** argv) {
   device::registry::closeRegistry();
   device::stopWindowSystem();
   xDisplay.reset();
-  if (g_windowLost) {
-    // The lost window's thread still holds Xlib's lock on its display, which
-    // the libraries' ends would wait for (display_window_loss.h).
-    std::fflush(nullptr);
-    std::_Exit(exitCode);
-  }
   return exitCode;
 }

@@ -4,11 +4,11 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <iostream>
 #include <string>
 
 #include "net/worker_state.h"
+#include "platform/core/retry_delays.h"
 #include "platform/core/text_conversion.h"
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/gfx/screen.h"
@@ -22,11 +22,6 @@
 #include "platform/xdisplay/x_display_screen.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-
-constexpr std::chrono::milliseconds kFirstRetry = 250ms;
-constexpr std::chrono::milliseconds kLongestRetry = 4s;
 
 // The state line says it, as the workers say theirs.
 void ShowState(const std::string& text) {
@@ -90,8 +85,8 @@ void CServedXDisplay::Watch() {
 }
 
 bool CServedXDisplay::Reconnect() {
-  for (std::chrono::milliseconds delay = kFirstRetry;; delay = std::min(delay * 2, kLongestRetry)) {
-    if (!Pause(delay)) return false;
+  for (device::RetryDelays delays;;) {
+    if (!Pause(delays.next())) return false;
     std::string why;
     if (m_screen->reconnect(why)) return true;
   }

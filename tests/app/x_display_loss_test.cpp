@@ -2,11 +2,12 @@
 // device says so, keeps listening and serving the display's last picture,
 // and serves the display again once it is back on the same number, at
 // whatever size it then has. So with the device window on that display as
-// without it; the window goes with its display.
+// without it; the window goes with its display and comes back with it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "viewer/protocol/error.h"
 #include "viewer/protocol/frame_decoder.h"
 #include "viewer/protocol/frame_request.h"
+#include "x_desktop.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ constexpr std::chrono::seconds kBound{60};
 struct LossCase {
   const char* name;
   std::vector<std::string> extraArguments;
-  const char* said;  // what the device says of its window, when it has one
+  bool window;  // the device window is on the display
 };
 
 // Named in test listings by its name alone, so that a test's name stays the
@@ -72,8 +74,8 @@ TEST_P(XDisplayLossTest, TheDeviceServesTheLastPictureThenTheDisplayStartedAgain
 
   display.reset();  // the X server ends
   ASSERT_TRUE(server.waitForOutput("the X display " + name + " went away", kBound)) << server.output();
-  if (*GetParam().said != '\0') {
-    EXPECT_TRUE(server.waitForOutput(GetParam().said, kBound)) << server.output();
+  if (GetParam().window) {
+    EXPECT_TRUE(server.waitForOutput("device window: lost the X display " + name, kBound)) << server.output();
   }
   // Still there, still answering on the same connection, with the last picture.
   EXPECT_EQ(::kill(server.pid(), 0), 0) << server.output();
@@ -99,12 +101,26 @@ TEST_P(XDisplayLossTest, TheDeviceServesTheLastPictureThenTheDisplayStartedAgain
   EXPECT_EQ(again.width, 400);
   EXPECT_EQ(again.height, 300);
   EXPECT_TRUE(server.waitForOutput("the X display " + name + " is back: 400x300", kBound)) << server.output();
+  if (GetParam().window) {
+    EXPECT_TRUE(server.waitForOutput("device window: open again on the X display " + name, kBound)) << server.output();
+    app_test::XDesktop desktop(name);
+    ASSERT_TRUE(desktop.connected());
+    std::optional<app_test::XWindowPlace> window;
+    EXPECT_TRUE(test_support::WaitFor(
+        [&] {
+          window = desktop.findWindow("LumivueServer device");
+          return window && window->viewable;
+        },
+        kBound))
+        << "the device window is not shown on the display started again\n"
+        << server.output();
+  }
   EXPECT_EQ(server.stop(30s), 0) << server.output();
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheDeviceWindow, XDisplayLossTest,
-                         ::testing::Values(LossCase{"NoWindow", {"--no-window"}, ""},
-                                           LossCase{"DeviceWindow", {}, "the device window went with its X display"}),
+                         ::testing::Values(LossCase{"NoWindow", {"--no-window"}, false},
+                                           LossCase{"DeviceWindow", {}, true}),
                          [](const ::testing::TestParamInfo<LossCase>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -26,14 +26,8 @@ std::thread startWithStopSignalsBlocked(DisplayWindowShared& shared, std::option
   for (int stopSignal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&stopSignals, stopSignal);
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &stopSignals, &previous);
-  std::thread thread([&shared, scale, started = std::move(started)]() mutable {
-    runDisplayWindow(shared, scale, started);
-    {
-      std::lock_guard lock(shared.mutex);
-      shared.ended = true;
-    }
-    shared.changed.notify_all();
-  });
+  std::thread thread(
+      [&shared, scale, started = std::move(started)]() mutable { runDisplayWindow(shared, scale, started); });
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   return thread;
 }
@@ -61,20 +55,12 @@ std::unique_ptr<DisplayWindow> DisplayWindow::open(std::optional<int> scale, inp
 }
 
 DisplayWindow::~DisplayWindow() {
-  m_shared->stopping.store(true);
-  bool lost = false;
   {
-    std::unique_lock lock(m_shared->mutex);
-    m_shared->changed.wait(lock, [this] { return m_shared->ended || m_shared->lost; });
-    lost = m_shared->lost;
+    // Under the lock, so that a thread waiting for its display hears it.
+    std::lock_guard lock(m_shared->mutex);
+    m_shared->stopping.store(true);
   }
-  if (lost) {
-    // The thread never comes back, and keeps what it holds; SDL stays taken
-    // (g_windowOpen too), so no other window opens in this process.
-    m_thread.detach();
-    static_cast<void>(m_shared.release());
-    return;
-  }
+  m_shared->changed.notify_all();
   m_thread.join();
   g_windowOpen.store(false);
 }
@@ -82,11 +68,6 @@ DisplayWindow::~DisplayWindow() {
 void DisplayWindow::raise() { m_shared->raiseRequested.store(true); }
 
 void DisplayWindow::setHidden(bool hidden) { m_shared->hidden.store(hidden); }
-
-void DisplayWindow::onDisplayLost(std::function<void()> handler) {
-  std::lock_guard lock(m_shared->mutex);
-  m_shared->lostHandler = std::move(handler);
-}
 
 void DisplayWindow::onClose(std::function<void()> handler) {
   std::lock_guard lock(m_shared->mutex);

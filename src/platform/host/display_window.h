@@ -4,7 +4,8 @@
 // The window lives on a thread of its own that makes every SDL call, so SDL
 // sees one thread only and the device's threads never wait on the desktop.
 // It redraws when the screen's generation moves on, looking about 60 times a
-// second.
+// second. When the X display it is on goes away, the window opens again once
+// the display is back; the device goes on meanwhile.
 #pragma once
 
 #include <functional>
@@ -49,11 +50,6 @@ class DisplayWindow {
   // the window; the window stays open until destroyed, which the handler
   // must leave to another thread.
   void onClose(std::function<void()> handler);
-
-  // `handler` runs on the window's thread when the X display the window is
-  // on goes away; the window is gone then, for good (display_window_loss.h),
-  // and the handler must leave destroying it to another thread.
-  void onDisplayLost(std::function<void()> handler);
 
   // For tests: the picture last drawn, at the device's resolution.
   ArgbFrame snapshot() const;

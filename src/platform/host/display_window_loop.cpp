@@ -1,20 +1,24 @@
 #include "platform/host/display_window_loop.h"
 
 #include <SDL.h>
+#include <SDL_hints.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string_view>
 #include <utility>
 
+#include "platform/core/retry_delays.h"
 #include "platform/host/display_window_geometry.h"
 #include "platform/host/display_window_input.h"
 #include "platform/host/display_window_loss.h"
 #include "platform/host/display_window_position.h"
 #include "platform/host/display_window_scale.h"
+#include "platform/host/display_window_x11.h"
 
 namespace device {
 namespace {
@@ -40,6 +44,9 @@ class SdlVideo {
     // should not keep the host's screensaver away.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Drawn in memory, the window's picture goes to the display as it is,
+    // not through OpenGL, which a window SDL did not make does not have.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     m_started = SDL_Init(SDL_INIT_VIDEO) == 0;
   }
   ~SdlVideo() { SDL_Quit(); }
@@ -84,7 +91,8 @@ class WindowLoop {
 
   // Empty once the window is up, else why it is not.
   std::string open();
-  void run();
+  // Until the owner stops the window or its display goes; true for the latter.
+  bool run();
 
  private:
   int windowLength(int screenLength) const {
@@ -104,6 +112,7 @@ class WindowLoop {
   DisplayWindowShared& m_shared;
   const std::optional<int> m_requestedScale;
   int m_scale = kMinWindowScale;
+  std::atomic<bool> m_displayLost{false};  // set from within SDL's calls, so outlives them
   SdlVideo m_video;
   SdlPtr<SDL_Window> m_window;
   SdlPtr<SDL_Renderer> m_renderer;
@@ -115,7 +124,7 @@ class WindowLoop {
   ArgbFrame m_frame;
   bool m_haveFrame = false;
   bool m_needsDraw = true;
-  bool m_hidden = false;
+  bool m_hidden = true;  // the window opens hidden, then follows the owner
   DisplayWindowInput m_input;
 };
 
@@ -126,13 +135,21 @@ std::string WindowLoop::open() {
   const int width = windowLength(m_sizedForWidth);
   const int height = windowLength(m_sizedForHeight);
   const std::optional<DesktopPoint> at = deviceWindowPosition(width, height);
-  m_window.reset(SDL_CreateWindow("LumivueServer device", at ? at->x : SDL_WINDOWPOS_UNDEFINED,
-                                  at ? at->y : SDL_WINDOWPOS_UNDEFINED, width, height, SDL_WINDOW_RESIZABLE));
+  const char* title = "LumivueServer device";
+  const bool onX11 = sdlOnX11();
+  if (onX11) {
+    m_window.reset(createXDeviceWindow(title, at, width, height));
+  } else {
+    m_window.reset(SDL_CreateWindow(title, at ? at->x : SDL_WINDOWPOS_UNDEFINED, at ? at->y : SDL_WINDOWPOS_UNDEFINED,
+                                    width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+  }
   if (!m_window) return sdlFailure("cannot create the window");
-  m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
+  // A window SDL did not make itself gets no OpenGL; drawing it in memory
+  // is quick enough for a screen this size.
+  if (!onX11) m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
   if (!m_renderer) m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!m_renderer) return sdlFailure("cannot draw in the window");
-  surviveDisplayLoss(m_window.get(), m_shared);
+  watchDisplayLoss(m_window.get(), m_displayLost);
   // Keys are what the device wants, not composed text from an input method.
   SDL_StopTextInput();
   return {};
@@ -144,9 +161,9 @@ void WindowLoop::sizeFor(int screenWidth, int screenHeight) {
   m_scale = chooseWindowScale(screenWidth, screenHeight, usableDesktop(), m_requestedScale);
 }
 
-void WindowLoop::run() {
+bool WindowLoop::run() {
   Clock::time_point nextLook = Clock::now();
-  while (!m_shared.stopping.load()) {
+  while (!m_shared.stopping.load() && !m_displayLost.load()) {
     const auto untilLook = std::chrono::ceil<std::chrono::milliseconds>(nextLook - Clock::now());
     const auto wait = std::clamp<std::chrono::milliseconds>(untilLook, std::chrono::milliseconds(1), kFramePeriod);
     SDL_Event event;
@@ -164,6 +181,7 @@ void WindowLoop::run() {
     }
     if (m_needsDraw) draw();
   }
+  return m_displayLost.load();
 }
 
 void WindowLoop::dispatch(const SDL_Event& event) {
@@ -270,14 +288,38 @@ void WindowLoop::notifyClose() {
   if (handler) handler();
 }
 
+// A window again once its X display answers, trying as the served display
+// does; nothing when the owner stops the window first.
+std::unique_ptr<WindowLoop> openWhenBack(DisplayWindowShared& shared, std::optional<int> scale) {
+  // Only an X display goes away like this; SDL must not settle for another.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  for (RetryDelays delays;;) {
+    {
+      std::unique_lock lock(shared.mutex);
+      if (shared.changed.wait_for(lock, delays.next(), [&shared] { return shared.stopping.load(); })) return nullptr;
+    }
+    auto loop = std::make_unique<WindowLoop>(shared, scale);
+    if (loop->open().empty()) return loop;
+  }
+}
+
 }  // namespace
 
 void runDisplayWindow(DisplayWindowShared& shared, std::optional<int> scale, std::promise<std::string>& started) {
-  WindowLoop loop(shared, scale);
-  std::string failure = loop.open();
+  auto loop = std::make_unique<WindowLoop>(shared, scale);
+  std::string failure = loop->open();
   const bool opened = failure.empty();
   started.set_value(std::move(failure));
-  if (opened) loop.run();
+  if (!opened) return;
+  while (loop->run()) {
+    loop.reset();  // lets go of SDL and of the display that went
+    const char* display = std::getenv("DISPLAY");
+    const std::string name = display != nullptr ? display : "";
+    std::cerr << "device window: lost the X display " << name << "; it opens again when the display is back\n";
+    loop = openWhenBack(shared, scale);
+    if (!loop) return;
+    std::cerr << "device window: open again on the X display " << name << "\n";
+  }
 }
 
 }  // namespace device

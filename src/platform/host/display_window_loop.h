@@ -23,11 +23,8 @@ struct DisplayWindowShared {
   std::atomic<bool> raiseRequested{false};
   std::atomic<bool> hidden{false};  // asked for; the window's thread follows
   std::mutex mutex;                 // guards the members below
-  std::condition_variable changed;  // the thread ended, or its display was lost
-  bool ended = false;
-  bool lost = false;  // the thread stays where the loss found it
+  std::condition_variable changed;  // `stopping` was set
   std::function<void()> closeHandler;
-  std::function<void()> lostHandler;
   input::InputSink deviceInput;   // set before the thread starts
   std::vector<SDL_Event> posted;  // waiting to enter SDL's queue
   ArgbFrame shown;
@@ -36,7 +33,8 @@ struct DisplayWindowShared {
 // Opens the window, `scale` times the screen's size or as large as fits the
 // desktop, and reports through `started`: empty once it is up, else why it
 // could not open. Then handles events and draws until `shared.stopping`, and
-// closes SDL again before returning.
+// closes SDL again before returning. When the window's X display goes, it
+// closes SDL and opens the window again once the display is back.
 void runDisplayWindow(DisplayWindowShared& shared, std::optional<int> scale, std::promise<std::string>& started);
 
 }  // namespace device

@@ -1,22 +1,20 @@
-// The device window outliving its X display. Xlib ends the process when a
-// display it talks to goes away; for the window's display it instead tells
-// the window's owner and keeps the window's thread where the loss found it,
-// for good: SDL cannot let go of a display that is gone (closing its windows
-// waits for the display's answer without end), so the thread never goes back
-// into SDL, and no device window opens again in this process. The thread
-// keeps Xlib's lock on that display, so the process must end without the
-// libraries' own ends (some take that lock): std::_Exit.
+// The device window outliving its X display. Xlib ends the process when any
+// display connection breaks, unless that connection has an exit handler of
+// its own; SDL opens connections the program never sees, so every Xlib
+// connection opened in this process gets one that returns (this layer wraps
+// XOpenDisplay for it). A connection that breaks is then only unusable: the
+// window's own is watched, so that the window can let go of SDL and open
+// again once its display is back.
 #pragma once
+
+#include <atomic>
 
 struct SDL_Window;
 
 namespace device {
 
-struct DisplayWindowShared;
-
 // From now on the loss of `window`'s X display (nothing on other window
-// systems) sets `shared.lost`, runs `shared.lostHandler` and parks the
-// window's thread.
-void surviveDisplayLoss(SDL_Window* window, DisplayWindowShared& shared);
+// systems) sets `lost`, which must outlive the window's SDL video.
+void watchDisplayLoss(SDL_Window* window, std::atomic<bool>& lost);
 
 }  // namespace device
