@@ -9,6 +9,7 @@
 // checked.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <boost/asio/buffer.hpp>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
@@ -22,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -124,7 +126,50 @@ class RunningBridge {
   std::thread thread_;
 };
 
-enum class Request { ScreenInfo, UnchangedDelta };
+enum class Request { ScreenInfo, UnchangedDelta, ReplyJustOver4K };
+
+// A reply just over 4 KiB: what a small change on a large screen costs, and
+// the size at which a bridge that cuts messages into 4,096-byte frames sends
+// a short last piece that can wait for the browser's delayed acknowledgement.
+constexpr std::uint32_t kJustOver4K = 4200;
+
+// A device that answers every frame request with kJustOver4K bytes, so that
+// the reply's size does not depend on what a screen holds.
+class FixedReplyDevice {
+ public:
+  FixedReplyDevice() : acceptor_(io_, {asio::ip::make_address("127.0.0.1"), 0}), peer_(io_) {
+    for (int i = 0; i < 4; ++i)
+      reply_[static_cast<std::size_t>(i)] = static_cast<char>((kJustOver4K >> (8 * i)) & 0xff);
+    acceptor_.async_accept(peer_, [this](const boost::system::error_code& error) {
+      if (error) return;
+      peer_.set_option(tcp::no_delay(true));
+      answer();
+    });
+    thread_ = std::thread([this] { io_.run(); });
+  }
+  ~FixedReplyDevice() {
+    io_.stop();
+    thread_.join();
+  }
+  std::uint16_t port() const { return acceptor_.local_endpoint().port(); }
+
+ private:
+  void answer() {
+    asio::async_read(peer_, asio::buffer(request_), [this](const boost::system::error_code& error, std::size_t) {
+      if (error) return;
+      asio::async_write(peer_, asio::buffer(reply_), [this](const boost::system::error_code& writeError, std::size_t) {
+        if (!writeError) answer();
+      });
+    });
+  }
+
+  asio::io_context io_;
+  tcp::acceptor acceptor_;
+  tcp::socket peer_;
+  std::array<char, 17> request_{};  // "B" and its 16 bytes
+  std::string reply_ = std::string(4 + kJustOver4K, '\x5a');
+  std::thread thread_;
+};
 
 template <typename Client>
 void RoundTrips(benchmark::State& state, Client& client, Request request) {
@@ -135,6 +180,15 @@ void RoundTrips(benchmark::State& state, Client& client, Request request) {
       const std::string reply = client.receive(16);
       if (le32(reply) != 12 || le32(reply.substr(4)) != kWidth)
         throw std::runtime_error("not the screen's information");
+    }
+    return;
+  }
+  if (request == Request::ReplyJustOver4K) {
+    const Bytes frame = lumivue::client::encodeFrameRequest({kBits, 0, 1, 1, 0});
+    for (auto _ : state) {
+      client.send(frame);
+      if (le32(client.receive(4)) != kJustOver4K) throw std::runtime_error("not the device's reply");
+      client.receive(kJustOver4K);
     }
     return;
   }
@@ -150,32 +204,48 @@ void RoundTrips(benchmark::State& state, Client& client, Request request) {
   }
 }
 
-// args: through the bridge (0 or 1), the request (0 "A", 1 an unchanged compressed delta).
+const char* Described(Request request) {
+  switch (request) {
+    case Request::ScreenInfo: return "\"A\"";
+    case Request::UnchangedDelta: return "unchanged compressed delta";
+    case Request::ReplyJustOver4K: return "a 4,200-byte reply";
+  }
+  return "";
+}
+
+// args: through the bridge (0 or 1), the request (0 "A", 1 an unchanged
+// compressed delta, 2 a reply just over 4 KiB from a device of the benchmark's own).
 void BM_WebBridgeRoundTrip(benchmark::State& state) {
   const bool throughBridge = state.range(0) != 0;
   const auto request = static_cast<Request>(state.range(1));
-  bench::PaintScreenLike(kWidth, kHeight, kBits);
+  std::optional<FixedReplyDevice> fixed;
   bench::LoopbackServer server;
-  std::string error;
-  if (!server.start(error, /*connectViewer=*/false)) {
-    state.SkipWithError(error.c_str());
-    return;
+  std::uint16_t devicePort = 0;
+  if (request == Request::ReplyJustOver4K) {
+    devicePort = fixed.emplace().port();
+  } else {
+    bench::PaintScreenLike(kWidth, kHeight, kBits);
+    std::string error;
+    if (!server.start(error, /*connectViewer=*/false)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    devicePort = server.port();
   }
   try {
     asio::io_context io;
     if (throughBridge) {
-      RunningBridge bridge(server.port());
+      RunningBridge bridge(devicePort);
       BridgeClient client(io, bridge.port());
       RoundTrips(state, client, request);
     } else {
-      DirectClient client(io, server.port());
+      DirectClient client(io, devicePort);
       RoundTrips(state, client, request);
     }
   } catch (const std::exception& failure) {
     state.SkipWithError(failure.what());
   }
-  state.SetLabel(std::string(throughBridge ? "through the bridge" : "direct") + ", " +
-                 (request == Request::ScreenInfo ? "\"A\"" : "unchanged compressed delta"));
+  state.SetLabel(std::string(throughBridge ? "through the bridge" : "direct") + ", " + Described(request));
 }
 BENCHMARK(BM_WebBridgeRoundTrip)
     ->ArgNames({"bridge", "request"})
@@ -183,6 +253,8 @@ BENCHMARK(BM_WebBridgeRoundTrip)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Args({1, 1})
+    ->Args({0, 2})
+    ->Args({1, 2})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 

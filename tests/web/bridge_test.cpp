@@ -1,6 +1,7 @@
 // The bridge between a browser's WebSocket and the device, on loopback: a
 // Beast client plays the browser and a listener in the test the device.
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -37,6 +38,39 @@ TEST_F(BridgeTest, RelaysBytesBothWaysOnAConnectionOfItsOwn) {
   writeAll(secondDevice, "two");
   EXPECT_EQ(readMessages(second, 3), "two");
   EXPECT_EQ(readMessages(first, 3), "one");
+}
+
+// A reply cut into frames whose last piece is short waits for the browser's
+// delayed acknowledgement; each piece the device sends goes whole.
+TEST_F(BridgeTest, EachReadFromTheDeviceGoesAsOneUnfragmentedFrame) {
+  RunningBridge bridge(toFakeDevice());
+  WebSocket ws(io_);
+  openWebSocket(ws, bridge);
+  tcp::socket device = acceptDevice();
+  sendMessage(ws, "A");
+  EXPECT_EQ(readFromDevice(device, 1), "A");
+
+  const std::string reply = bytePattern(4200);  // just over 4 KiB
+  writeAll(device, reply);
+  // The frames as they come on the wire: FIN and opcode, then the length.
+  std::string payload;
+  while (payload.size() < reply.size()) {
+    std::string header = readFromDevice(ws.next_layer(), 2);
+    const auto first = static_cast<std::uint8_t>(header[0]);
+    const auto second = static_cast<std::uint8_t>(header[1]);
+    ASSERT_EQ(first, 0x82) << "a binary frame that ends its message, not a fragment";
+    ASSERT_EQ(second & 0x80, 0) << "a server's frames are not masked";
+    std::size_t length = second & 0x7f;
+    ASSERT_NE(length, 127u);
+    if (length == 126) {
+      const std::string extended = readFromDevice(ws.next_layer(), 2);
+      length = (static_cast<std::size_t>(static_cast<std::uint8_t>(extended[0])) << 8) |
+               static_cast<std::uint8_t>(extended[1]);
+    }
+    ASSERT_LE(payload.size() + length, reply.size());
+    payload += readFromDevice(ws.next_layer(), length);
+  }
+  EXPECT_EQ(payload, reply);
 }
 
 TEST_F(BridgeTest, RefusesAWrongTokenOrAForeignOrigin) {

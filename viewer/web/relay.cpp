@@ -37,6 +37,12 @@ void Relay::start(beast::http::request<beast::http::string_body> upgrade) {
   browser_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
   browser_.read_message_max(kLargestBrowserMessage);
   browser_.binary(true);
+  // What the device sends goes on at once, each read as one frame: a reply
+  // cut into 4 KiB frames ends in a short one that Nagle's algorithm holds
+  // until the browser acknowledges the rest, which it may delay by 40 ms.
+  browser_.auto_fragment(false);
+  ErrorCode ignored;
+  beast::get_lowest_layer(browser_).socket().set_option(tcp::no_delay(true), ignored);
   browser_.async_accept(upgrade, [self = shared_from_this()](const ErrorCode& error) { self->onAccepted(error); });
 }
 
