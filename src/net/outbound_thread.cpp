@@ -13,6 +13,7 @@
 #include "platform/core/device_config.h"
 #include "platform/core/wide_format.h"
 #include "platform/net/host_address.h"
+#include "platform/ui/held_input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources.h"
 #include "res/resource_ids.h"
@@ -84,7 +85,11 @@ std::uint32_t OutboundThread(void* parameter) {
       Report(OUTBOUND_CONNECTED);
       ApplyConnectionLimits(viewer);
       request.reporter->ServingStarted();
-      while (ServeCommand(viewer) != 0) {
+      {
+        // What the viewer leaves held is let go when it goes.
+        const device::input::HeldInputRelease held;
+        while (ServeCommand(viewer) != 0) {
+        }
       }
       request.reporter->ServingEnded();
     }

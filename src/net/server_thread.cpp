@@ -11,6 +11,7 @@
 #include "platform/core/thread.h"
 #include "platform/core/wide_format.h"
 #include "platform/net/socket.h"
+#include "platform/ui/held_input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources.h"
 #include "res/resource_ids.h"
@@ -78,6 +79,8 @@ bool NextByteComes(const device::net::Socket& viewer, const device::net::Socket&
 // bytes now and then is as idle as one that sends nothing.
 void Serve(device::net::Socket& viewer, const device::net::Socket& listener) {
   ReportConnected(viewer);
+  // What the viewer leaves held is let go when it goes.
+  const device::input::HeldInputRelease held;
   viewer.setNoDelay();
   ApplyConnectionLimits(viewer);
   auto lastAsked = std::chrono::steady_clock::now();

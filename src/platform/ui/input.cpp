@@ -4,6 +4,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/ui/held_input.h"
+
 namespace device::input {
 namespace {
 std::mutex g_sinkMutex;
@@ -13,6 +15,7 @@ InputBarrier g_barrier;
 std::atomic<bool> g_windowEventsAsPointer{false};
 
 void deliver(const InjectedEvent& event) {
+  HeldInputRelease::noteInjected(event);
   InputSink sink;
   {
     std::lock_guard lock(g_sinkMutex);
