@@ -71,10 +71,9 @@ SDL_Window* createXDeviceWindow(const char* title, std::optional<DesktopPoint> a
   std::memset(&attributes, 0, sizeof attributes);
   attributes.background_pixel = BlackPixel(display, screen);
   attributes.event_mask = kEvents;
-  const Window window =
-      XCreateWindow(display, RootWindow(display, screen), at ? at->x : 0, at ? at->y : 0, static_cast<unsigned>(width),
-                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                    CWBackPixel | CWEventMask, &attributes);
+  const Window window = XCreateWindow(display, RootWindow(display, screen), at ? at->x : 0, at ? at->y : 0,
+                                      static_cast<unsigned>(width), static_cast<unsigned>(height), 0, CopyFromParent,
+                                      InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   describe(display, window, title, at);
   SDL_Window* sdl = SDL_CreateWindowFrom(reinterpret_cast<const void*>(window));
   if (sdl == nullptr) {
