@@ -69,6 +69,14 @@ std::optional<XWindowPlace> XDesktop::findWindow(std::string_view wanted) {
   return std::nullopt;
 }
 
+std::string XDesktop::focusedTitle() {
+  if (!connected()) return {};
+  Reply<xcb_get_input_focus_reply_t> focus(
+      xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+  if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) return {};
+  return title(focus->focus);
+}
+
 lumivue::client::RgbaImage XDesktop::picture(int x, int y, int width, int height) {
   lumivue::client::RgbaImage image;
   if (!connected()) return image;

@@ -32,6 +32,9 @@ class XDesktop {
   // The window titled `title` among the root's children (or their children,
   // when a window manager framed it); nothing when there is none.
   std::optional<XWindowPlace> findWindow(std::string_view title);
+  // The title of the window that has the keyboard focus; empty when none
+  // with a title has it.
+  std::string focusedTitle();
   // The screen's pixels in that area of a 24-bit display; empty when the
   // display could not give them.
   lumivue::client::RgbaImage picture(int x, int y, int width, int height);

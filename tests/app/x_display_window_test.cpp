@@ -98,6 +98,8 @@ TEST_F(XDisplayWindowTest, TheDialogShowsOnTheDisplayAndLeavesItWhileAnOutboundV
   ASSERT_TRUE(window) << server.output();
   EXPECT_EQ(window->width, 240);
   EXPECT_EQ(window->height, 320);
+  // Shown without taking the keyboard from whatever the desktop's user types in.
+  EXPECT_NE(m_desktop->focusedTitle(), kDeviceWindowTitle);
   ASSERT_TRUE(WaitFor([&] {
     return app_test::ShowsADialog(m_desktop->picture(window->x, window->y, window->width, window->height));
   })) << "no dialog in the device window";

@@ -104,6 +104,7 @@ class WindowLoop {
   void enqueuePosted();
   void raise();
   void followHidden();
+  void show();
   void refresh();
   void fitTexture();
   void draw();
@@ -125,6 +126,7 @@ class WindowLoop {
   bool m_haveFrame = false;
   bool m_needsDraw = true;
   bool m_hidden = true;  // the window opens hidden, then follows the owner
+  bool m_onX11 = false;  // the window is one createXDeviceWindow() made
   DisplayWindowInput m_input;
 };
 
@@ -136,8 +138,8 @@ std::string WindowLoop::open() {
   const int height = windowLength(m_sizedForHeight);
   const std::optional<DesktopPoint> at = deviceWindowPosition(width, height);
   const char* title = "LumivueServer device";
-  const bool onX11 = sdlOnX11();
-  if (onX11) {
+  m_onX11 = sdlOnX11();
+  if (m_onX11) {
     m_window.reset(createXDeviceWindow(title, at, width, height));
   } else {
     m_window.reset(SDL_CreateWindow(title, at ? at->x : SDL_WINDOWPOS_UNDEFINED, at ? at->y : SDL_WINDOWPOS_UNDEFINED,
@@ -146,7 +148,7 @@ std::string WindowLoop::open() {
   if (!m_window) return sdlFailure("cannot create the window");
   // A window SDL did not make itself gets no OpenGL; drawing it in memory
   // is quick enough for a screen this size.
-  if (!onX11) m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
+  if (!m_onX11) m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
   if (!m_renderer) m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!m_renderer) return sdlFailure("cannot draw in the window");
   watchDisplayLoss(m_window.get(), m_displayLost);
@@ -218,14 +220,22 @@ void WindowLoop::followHidden() {
   if (hidden) {
     SDL_HideWindow(m_window.get());
   } else {
-    SDL_ShowWindow(m_window.get());
+    show();
     m_needsDraw = true;
+  }
+}
+
+void WindowLoop::show() {
+  if (m_onX11) {
+    showXDeviceWindow(m_window.get());
+  } else {
+    SDL_ShowWindow(m_window.get());
   }
 }
 
 void WindowLoop::raise() {
   if (m_hidden) return;
-  SDL_ShowWindow(m_window.get());
+  show();
   if ((SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_MINIMIZED) != 0) SDL_RestoreWindow(m_window.get());
   SDL_RaiseWindow(m_window.get());
 }

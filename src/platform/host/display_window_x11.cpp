@@ -48,6 +48,10 @@ void describe(Display* display, Window window, const char* title, std::optional<
 
   Atom protocols[] = {XInternAtom(display, "WM_DELETE_WINDOW", False), XInternAtom(display, "_NET_WM_PING", False)};
   XSetWMProtocols(display, window, protocols, 2);
+  // A user time of 0 asks the window manager not to focus the window when it maps it.
+  const long neverUsed = 0;
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&neverUsed), 1);
   const long pid = ::getpid();
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
@@ -82,6 +86,14 @@ SDL_Window* createXDeviceWindow(const char* title, std::optional<DesktopPoint> a
   }
   SDL_SetWindowResizable(sdl, SDL_TRUE);
   return sdl;
+}
+
+void showXDeviceWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  XMapWindow(info.info.x11.display, info.info.x11.window);
+  XFlush(info.info.x11.display);
 }
 
 }  // namespace device

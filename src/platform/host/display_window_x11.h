@@ -22,4 +22,10 @@ bool sdlOnX11();
 // be made. Only while sdlOnX11(), on the thread that opened SDL's video.
 SDL_Window* createXDeviceWindow(const char* title, std::optional<DesktopPoint> at, int width, int height);
 
+// Puts a window createXDeviceWindow() made on the desktop without giving it
+// the keyboard focus: the desktop's user may be typing elsewhere, and a
+// Return meant for another window would switch the device off. (SDL's own
+// showing gives the focus to the window when no window manager does.)
+void showXDeviceWindow(SDL_Window* window);
+
 }  // namespace device
