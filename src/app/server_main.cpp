@@ -103,6 +103,7 @@ void PrintListening(const device::DeviceOptions& options, const CServedXDisplay*
   SetListenObserver([home = options.config.homeDirectory, served = ServedText(xDisplay),
                      first = std::make_shared<std::atomic<bool>>(true)](const ListenReport& report) {
     const std::string where = AddressText(report.address, report.port);
+    device::recordListeningPort(report.listening ? report.port : 0);
     if (!report.listening) {
       std::cerr << "lumivue-server: cannot listen on " << where << ": " << std::strerror(report.error)
                 << (report.error == EADDRINUSE ? " (another device or program has that port)" : "")
@@ -177,8 +178,12 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = device::parseDeviceOptions({argv + 1, argv + argc}, error);
   if (!options) {
-    std::cerr << "lumivue-server: " << error << "\n" << device::deviceOptionsUsage();
+    std::cerr << "lumivue-server: " << error << "\n(lumivue-server --help lists the options)\n";
     return 2;
+  }
+  if (options->help) {
+    std::cout << device::deviceOptionsUsage();
+    return 0;
   }
   // The device window shows on the display served, where the viewer sees it
   // too. Set before any thread starts, so nothing reads the environment meanwhile.
@@ -189,8 +194,10 @@ int main(int argc, char** argv) {
               << "\n";
     return 1;
   }
-  if (!device::claimSingleInstance()) {
-    std::cerr << "lumivue-server: already running on this device; brought it forward\n";
+  if (const device::InstanceClaim claim = device::claimSingleInstance(); !claim.mayRun) {
+    std::cerr << "lumivue-server: already running on this device ("
+              << (claim.runningPort ? "listening on port " + std::to_string(*claim.runningPort) : "not listening")
+              << "); brought it forward\n";
     return 0;
   }
   device::initScreen(options->screen);

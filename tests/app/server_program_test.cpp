@@ -4,10 +4,12 @@
 // single-instance rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <future>
 #include <string>
+#include <vector>
 
 #include "device_layout.h"
 #include "res/dialog_templates.h"
@@ -123,13 +125,41 @@ TEST(ServerProgramTest, ASecondStartOnTheSameDeviceBringsTheFirstForwardAndEnds)
     const test_support::ProgramResult second = test_support::RunProgram(
         secondProgram, {"--port", std::to_string(secondPort), "--home", first.home(), "--loopback-only"}, 30s);
     EXPECT_EQ(second.exitCode, 0) << second.output;
-    EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
+    EXPECT_NE(
+        second.output.find("already running on this device (listening on port " + std::to_string(first.port()) + ")"),
+        std::string::npos)
+        << second.output;
     EXPECT_FALSE(test_support::PortIsListening(secondPort));
     // The first one heard it and goes on serving.
     EXPECT_TRUE(first.waitForOutput("coming forward")) << first.output();
     WireViewer viewer = WireViewer::Connect(first.port());
     EXPECT_TRUE(app_test::ShowsADialog(viewer.SettledDialog()));
   }
+}
+
+// A mistaken value gets one line that names it and says why, not the whole
+// list of options, which --help gives.
+TEST(ServerProgramTest, ABadValueGetsOneLineAndHelpListsTheOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{"--screen", "9000x100x16"}, "bad --screen value '9000x100x16' (each side 1 to 8192 pixels"},
+      {{"--screen", "240x320x12"}, "bad --screen value '240x320x12' (bits per pixel 8, 16, 24 or 32)"},
+      {{"--port", "70000"}, "bad --port value '70000' (1 to 65535)"},
+      {{"--colour"}, "unknown option '--colour'"},
+  };
+  for (const Case& c : cases) {
+    const test_support::ProgramResult result = test_support::RunProgram(test_support::ServerProgram(), c.arguments);
+    EXPECT_EQ(result.exitCode, 2) << result.output;
+    EXPECT_NE(result.standardError.find(c.said), std::string::npos) << result.output;
+    EXPECT_EQ(std::count(result.output.begin(), result.output.end(), '\n'), 2) << result.output;
+  }
+  const test_support::ProgramResult help = test_support::RunProgram(test_support::ServerProgram(), {"--help"});
+  EXPECT_EQ(help.exitCode, 0) << help.output;
+  EXPECT_NE(help.standardOutput.find("--screen WxHxBPP"), std::string::npos) << help.output;
+  EXPECT_NE(help.standardOutput.find("--help"), std::string::npos) << help.output;
 }
 
 TEST(ServerProgramTest, AnotherDeviceHomeIsAnotherDevice) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace device {
@@ -13,7 +14,8 @@ struct ScreenMode {
 };
 
 // "WxHxBPP", e.g. "240x320x16": sizes 1..8192, bits per pixel 8, 16, 24 or 32.
-std::optional<ScreenMode> parseScreenMode(std::string_view text);
+// When the text is no such mode and `why` is given, it says what is wrong.
+std::optional<ScreenMode> parseScreenMode(std::string_view text, std::string* why = nullptr);
 bool isValidScreenMode(const ScreenMode& mode);
 
 }  // namespace device

@@ -67,7 +67,9 @@ std::string defaultHomeDirectory() {
 }
 
 std::string deviceOptionsUsage() {
-  return "options:\n"
+  return "usage: lumivue-server [options]\n"
+         "options:\n"
+         "  --help               this list\n"
          "  --screen WxHxBPP     screen geometry and depth (default 240x320x16; BPP 8, 16, 24 or 32)\n"
          "  --dpi N              the screen's dots per inch, 48 to 768 (default 96 up to 240 pixels on the\n"
          "                       narrower side, beyond that in proportion: 192 for 480x640)\n"
@@ -111,11 +113,14 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
       return true;
     };
     std::string text;
-    if (name == "--screen") {
+    if (name == "--help" || name == "-h") {
+      options.help = true;
+    } else if (name == "--screen") {
       if (!value(text)) return std::nullopt;
-      auto mode = parseScreenMode(text);
+      std::string why;
+      auto mode = parseScreenMode(text, &why);
       if (!mode) {
-        error = "bad --screen value '" + text + "' (expected WxHxBPP, e.g. 240x320x16)";
+        error = "bad --screen value '" + text + "' (" + why + ")";
         return std::nullopt;
       }
       options.screen = *mode;

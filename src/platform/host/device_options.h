@@ -24,12 +24,14 @@ struct DeviceOptions {
   std::optional<std::string> xDisplay;
   // Window pixels per device pixel; unset: as large as fits the desktop.
   std::optional<int> windowScale;
+  bool help = false;  // --help: list the options and start nothing
 };
 
 // Parses the arguments after the program name. On failure returns nothing
 // and sets `error` to a one-line reason.
 std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& arguments, std::string& error);
 
+// The options, one or two lines each, as --help lists them.
 std::string deviceOptionsUsage();
 
 // $XDG_DATA_HOME/lumivue-device, or ~/.local/share/lumivue-device.
