@@ -18,7 +18,8 @@ export function wire(payload) {
 function readRequest(bytes) {
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.length);
   if (bytes[0] === CMD_SCREEN_FRAME) {
-    const [bitCount, outputBits, compress, delta, newReference] = [5, 9, 13, 17, 21].map((at) => view.getInt32(at, true));
+    const [bitCount, outputBits, compress, delta, newReference] =
+      [5, 9, 13, 17, 21].map((at) => view.getInt32(at, true));
     return { command: "B", request: { bitCount, outputBits, compress, delta, newReference } };
   }
   if (bytes[0] === CMD_INPUT_EVENT) {

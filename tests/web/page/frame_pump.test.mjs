@@ -31,7 +31,10 @@ class Bench {
     this.timersRun = 0;
     // The screen the device shows changes while `lively`.
     this.lively = false;
-    this.device = new FakeDevice(({ request }) => (request.newReference ? WHOLE : this.lively ? DIFFERENCE : UNCHANGED));
+    this.device = new FakeDevice(({ request }) => {
+      if (request.newReference) return WHOLE;
+      return this.lively ? DIFFERENCE : UNCHANGED;
+    });
     // When each request reached the device, and when its reply arrives.
     this.arrivals = [];
     this.due = [];
@@ -55,12 +58,11 @@ class Bench {
     this.feed = new FrameFeed(new DeviceClient(this.device), { bitCount: 16, outputBits: 0 });
     this.pictures = [];
     this.errors = [];
-    this.pump = new FramePump(this.feed, { clock: this.clock, onReply: (result) => this.onReply(result),
-                                           onError: (error) => this.errors.push(error) });
-  }
-
-  onReply(result) {
-    if (result.picture) this.pictures.push(result.picture);
+    this.pump = new FramePump(this.feed, {
+      clock: this.clock,
+      onReply: (result) => result.picture && this.pictures.push(result.picture),
+      onError: (error) => this.errors.push(error),
+    });
   }
 
   #add(map, value) {
@@ -74,8 +76,8 @@ class Bench {
     assert.ok(until >= this.time, "time runs forwards");
     for (;;) {
       const reply = this.due[0]?.at ?? Infinity;
-      const [timerId, timer] = [...this.timers].reduce((soonest, entry) => (entry[1].at < soonest[1].at ? entry : soonest),
-                                                       [null, { at: Infinity }]);
+      const [timerId, timer] = [...this.timers].reduce(
+        (soonest, entry) => (entry[1].at < soonest[1].at ? entry : soonest), [null, { at: Infinity }]);
       // The display's next frame after the last one run, and not before now.
       const tickIndex = Math.max(this.ticks + 1, Math.ceil((this.time * DISPLAY_HZ) / 1000));
       const tick = this.frames.size === 0 ? Infinity : (tickIndex * 1000) / DISPLAY_HZ;
@@ -109,7 +111,7 @@ class Bench {
   }
 }
 
-test("a still screen is asked 5 times a second, a lively one 60, and the first change brings full rate back", async () => {
+test("a still screen is asked 5 times a second, a lively one 60, and a change brings full rate back", async () => {
   const bench = new Bench({ roundTrip: 20 });
   bench.pump.start();
   // The first, whole frame is a change: lively for two seconds.
@@ -124,7 +126,8 @@ test("a still screen is asked 5 times a second, a lively one 60, and the first c
   const framesRun = bench.framesRun;
   const timersRun = bench.timersRun;
   await bench.runUntil(11000);
-  assert.ok(bench.framesRun - framesRun <= 3 * STILL_RATE, `${bench.framesRun - framesRun} animation frames in a still second`);
+  assert.ok(bench.framesRun - framesRun <= 3 * STILL_RATE,
+            `${bench.framesRun - framesRun} animation frames in a still second`);
   assert.ok(bench.timersRun - timersRun <= STILL_RATE + 1, `${bench.timersRun - timersRun} timers in a still second`);
 
   // The device's screen changes: the reply after the change brings full rate back at once.
@@ -156,7 +159,8 @@ test("requests in flight follow the round trip, up to 8", async () => {
     assert.equal(bench.mostInFlight, most, `${roundTrip} ms`);
     const rate = bench.frameRequests(2000, 5000).length / 3;
     assert.ok(rate >= least && rate <= utmost, `${roundTrip} ms: ${rate} requests a second`);
-    assert.equal(bench.pictures.length, bench.frameRequests(0, 5000 - roundTrip).length, `${roundTrip} ms: every reply shown`);
+    assert.equal(bench.pictures.length, bench.frameRequests(0, 5000 - roundTrip).length,
+                 `${roundTrip} ms: every reply shown`);
   }
 });
 
@@ -181,7 +185,8 @@ test("input goes out at once with a frame request behind it, and the screen is l
   await bench.runUntil(20000);
   await bench.runUntil(21000, () => bench.inFlight > 0);
   const inFlight = bench.arrivals.at(-1);
-  assert.ok(inFlight.command === "B" && bench.pump.policy.rate(bench.time) === STILL_RATE, "still, one request in flight");
+  assert.ok(inFlight.command === "B" && bench.pump.policy.rate(bench.time) === STILL_RATE,
+            "still, one request in flight");
   await bench.runUntil(inFlight.at + 5);
   const waiting = bench.device.requests.length;
   bench.pump.send([key[0]]);
@@ -225,6 +230,6 @@ test("the status line is written only when its text or look changes", () => {
   line.show("240x320, 16 bits - 3 fps - connected", false);
   line.show("connection lost", true);
   line.show("connection lost", true);
-  assert.deepEqual(writes, ["240x320, 16 bits - 0 fps - connected", "trouble=false", "240x320, 16 bits - 3 fps - connected",
-                            "connection lost", "trouble=true"]);
+  assert.deepEqual(writes, ["240x320, 16 bits - 0 fps - connected", "trouble=false",
+                            "240x320, 16 bits - 3 fps - connected", "connection lost", "trouble=true"]);
 });

@@ -16,7 +16,9 @@ const CUTS = [
   ["a byte a message", (bytes) => Array.from(bytes, (byte) => Uint8Array.of(byte))],
   ["uneven pieces across the replies", (bytes) => {
     const pieces = [];
-    for (let at = 0, size = 1; at < bytes.length; at += size, size = (size % 6) + 2) pieces.push(bytes.slice(at, at + size));
+    for (let at = 0, size = 1; at < bytes.length; at += size, size = (size % 6) + 2) {
+      pieces.push(bytes.slice(at, at + size));
+    }
     return pieces;
   }],
 ];
@@ -88,7 +90,9 @@ test("the feed asks ahead and applies each reply in order, as the device stored 
       asked.push(feed.request(use(steps[1])), feed.request(use(steps[2])));
       assert.equal(device.commands(), "BCBB", what);
       const frameRequests = device.requests.filter((request) => request.command === "B");
-      frameRequests.forEach((sent, i) => assert.deepEqual(Object.values(sent.request), steps[i].request, `${what}: request ${i}`));
+      frameRequests.forEach((sent, i) => {
+        assert.deepEqual(Object.values(sent.request), steps[i].request, `${what}: request ${i}`);
+      });
       device.deliver(undefined, cut);
       await Promise.all(asked);
       assert.deepEqual(shown, ["whole", "difference", "nothing"], what);

@@ -64,10 +64,12 @@ export class DeviceClient {
       if (this.queue.size < 4 + SCREEN_INFO_LENGTH) return null;
       this.queue.take(4);
       const view = new DataView(this.queue.take(SCREEN_INFO_LENGTH).buffer);
-      const info = { width: view.getInt32(0, true), height: view.getInt32(4, true), bitsPerPixel: view.getInt32(8, true) };
+      const info = { width: view.getInt32(0, true), height: view.getInt32(4, true),
+                     bitsPerPixel: view.getInt32(8, true) };
       if (info.width <= 0 || info.width > MAX_FRAME_DIMENSION || info.height <= 0 ||
           info.height > MAX_FRAME_DIMENSION || info.bitsPerPixel <= 0 || info.bitsPerPixel > 32) {
-        throw new DeviceError(`screen info: implausible screen ${info.width}x${info.height} at ${info.bitsPerPixel} bits`);
+        throw new DeviceError(
+          `screen info: implausible screen ${info.width}x${info.height} at ${info.bitsPerPixel} bits`);
       }
       return info;
     });
