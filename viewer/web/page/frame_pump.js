@@ -22,12 +22,12 @@ export class FramePump {
   // as FrameFeed.request's `use` does; `onError(error)` is called once when
   // the conversation fails, and the pump stops. `clock` stands in for the
   // browser's (BROWSER_CLOCK's members).
-  constructor(feed, { onReply, onError, clock = BROWSER_CLOCK, policy = new PollPolicy() }) {
+  constructor(feed, { onReply, onError, clock = BROWSER_CLOCK }) {
     this.feed = feed;
     this.onReply = onReply;
     this.onError = onError;
     this.clock = clock;
-    this.policy = policy;
+    this.policy = new PollPolicy();
     this.outstanding = 0;
     this.timer = null;
     this.frame = null;
