@@ -5,7 +5,7 @@
 // Without FRAMES: a 240x320 screen at each depth, whole, and the expansion of
 // a small compressed difference. With FRAMES, a folder written by
 // build/lumivue-web-bench-frames: the page's whole path from a reply to the
-// RGBA a canvas takes (FrameFeed.step: expanding the tokens, XORing a
+// RGBA a canvas takes (FrameFeed.request: expanding the tokens, XORing a
 // difference into the stored frame, decoding to RGBA) for a compressed whole
 // frame (on a new feed, as the first on the page's first connection; on a new
 // feed with the buffers of the one before, as after a reconnection; and on a
@@ -52,15 +52,15 @@ async function pagePath(folder) {
     const button = new Uint8Array(readFileSync(join(folder, screen.button.file)));
     const large = screen.width * screen.height > 1000000;
     const rounds = large ? 60 : 1000;
-    const wholeTiming = await timeRounds(rounds, () => wholeFeed(screen, whole).step());
+    const wholeTiming = await timeRounds(rounds, () => wholeFeed(screen, whole).request());
     console.log(formatTiming(`${screen.name} whole frame, new feed (${whole.length} B)`, wholeTiming));
     const reconnections = await reconnectionFeeds(screen, whole);
     console.log(formatTiming(`${screen.name} whole frame, new feed after a connection`,
-                             await timeRounds(rounds, () => reconnections.step())));
+                             await timeRounds(rounds, () => reconnections.request())));
     const again = await wholeAgainFeed(screen, whole);
-    console.log(formatTiming(`${screen.name} whole frame, running feed`, await timeRounds(rounds, () => again.step())));
+    console.log(formatTiming(`${screen.name} whole frame, running feed`, await timeRounds(rounds, () => again.request())));
     const feed = await buttonFeed(screen, whole, button);
-    const buttonTiming = await timeRounds(rounds, () => feed.step());
+    const buttonTiming = await timeRounds(rounds, () => feed.request());
     console.log(formatTiming(`${screen.name} ${screen.button.width}x${screen.button.height} difference ` +
                              `(${button.length} B)`, buttonTiming));
   }

@@ -13,8 +13,6 @@ class RepliesInTurn {
     const payload = this.replies.length > 1 ? this.replies.shift() : this.replies[0];
     return { payload, wireBytes: payload.length + 4 };
   }
-
-  async sendInput() {}
 }
 
 const depthOf = (request) => ({ bitCount: request[0], outputBits: request[1] });
@@ -24,7 +22,7 @@ const depthOf = (request) => ({ bitCount: request[0], outputBits: request[1] });
 // goes, since the same difference is XORed in again).
 export async function buttonFeed(screen, whole, button) {
   const feed = new FrameFeed(new RepliesInTurn([whole, button]), depthOf(screen.whole.request));
-  const first = await feed.step();
+  const first = await feed.request();
   if (!first.picture) throw new Error(`${screen.name}: the whole frame shows nothing`);
   return feed;
 }
@@ -38,8 +36,8 @@ export function wholeFeed(screen, whole) {
 // depth is chosen again: the whole frame decodes over the buffers it had.
 export async function wholeAgainFeed(screen, whole) {
   const feed = wholeFeed(screen, whole);
-  await feed.step();
-  return { step: () => { feed.setDepth(depthOf(screen.whole.request)); return feed.step(); } };
+  await feed.request();
+  return { request: () => { feed.setDepth(depthOf(screen.whole.request)); return feed.request(); } };
 }
 
 // Feeds of one connection after another to the same screen: each step is the
@@ -47,12 +45,12 @@ export async function wholeAgainFeed(screen, whole) {
 // before left, as the page does on a reconnection.
 export async function reconnectionFeeds(screen, whole) {
   const first = wholeFeed(screen, whole);
-  await first.step();
+  await first.request();
   let leftovers = first.leftovers();
   return {
-    step: async () => {
+    request: async () => {
       const feed = new FrameFeed(new RepliesInTurn([whole]), depthOf(screen.whole.request), leftovers);
-      const result = await feed.step();
+      const result = await feed.request();
       leftovers = feed.leftovers();
       return result;
     },

@@ -46,36 +46,36 @@ window.runBench = async () => {
     // A painter per case, on the page's one canvas, as app.js paints.
     const painter = () => new CanvasPainter(document.getElementById("screen"));
 
-    add("whole frame, new feed: decode", await timeRounds(rounds, () => wholeFeed(screen, whole).step()));
+    add("whole frame, new feed: decode", await timeRounds(rounds, () => wholeFeed(screen, whole).request()));
     let paint = painter();
     add("whole frame, new feed: decode + paint",
-        await timeRounds(rounds, async () => paint.paint((await wholeFeed(screen, whole).step()).picture)));
+        await timeRounds(rounds, async () => paint.paint((await wholeFeed(screen, whole).request()).picture)));
     const reconnections = await reconnectionFeeds(screen, whole);
     paint = painter();
     add("whole frame, new feed after a connection: decode + paint",
-        await timeRounds(rounds, async () => paint.paint((await reconnections.step()).picture)));
+        await timeRounds(rounds, async () => paint.paint((await reconnections.request()).picture)));
     const again = await wholeAgainFeed(screen, whole);
     paint = painter();
     add("whole frame, running feed: decode + paint",
-        await timeRounds(rounds, async () => paint.paint((await again.step()).picture)));
+        await timeRounds(rounds, async () => paint.paint((await again.request()).picture)));
 
     const change = screen.button.width + "x" + screen.button.height + " difference";
     const decoding = await buttonFeed(screen, whole, button);
-    add(change + ": decode", await timeRounds(rounds, () => decoding.step()));
+    add(change + ": decode", await timeRounds(rounds, () => decoding.request()));
     const painting = await buttonFeed(screen, whole, button);
     paint = painter();
     add(change + ": decode + paint",
-        await timeRounds(rounds, async () => paint.paint((await painting.step()).picture)));
+        await timeRounds(rounds, async () => paint.paint((await painting.request()).picture)));
     // The canvas may only record a putImageData and carry it out later; reading
     // a pixel back makes it carry it out now (and costs a little itself).
     const flush = () => paint.context.getImageData(0, 0, 1, 1);
     add(change + ": decode + paint + read one pixel", await timeRounds(rounds, async () => {
-      paint.paint((await painting.step()).picture);
+      paint.paint((await painting.request()).picture);
       flush();
     }));
 
     // Painting alone: the whole picture, and the difference's rows.
-    const picture = (await painting.step()).picture;
+    const picture = (await painting.request()).picture;
     paint = painter();
     paint.paint(picture);
     const rows = { ...picture.dirty };

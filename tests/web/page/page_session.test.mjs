@@ -45,7 +45,7 @@ test("the feed asks as the desktop viewer does and shows what the device shows",
     const feed = new FrameFeed(new DeviceClient(socket), { bitCount, outputBits });
     let shown = null;
     for (const step of steps) {
-      const result = await feed.step();
+      const result = await feed.request();
       assert.equal(result.wireBytes, readBytes(`${step.stem}.reply`).length);
       if (step.update === "unchanged") {
         assert.equal(result.picture, null, step.stem);
@@ -69,7 +69,7 @@ test("the feed asks as the desktop viewer does and shows what the device shows",
 
     // A new depth starts over from a new reference.
     feed.setDepth({ bitCount: 8, outputBits: -1 });
-    const pending = feed.step();
+    const pending = feed.request();
     socket.close(1000, "the device closed the connection");
     await assert.rejects(pending, { name: "DeviceError", message: "the device closed the connection" });
     const last = new DataView(socket.sent.at(-1).buffer);
@@ -88,7 +88,7 @@ test("a new connection decodes over the buffers the connection before left, and 
     const [bitCount, outputBits] = steps[0].request;
     const feed = new FrameFeed(new DeviceClient(socket), { bitCount, outputBits }, leftovers);
     for (const step of steps) {
-      const { picture } = await feed.step();
+      const { picture } = await feed.request();
       if (picture) assert.ok(Buffer.from(picture.rgba).equals(Buffer.from(readBytes(`${step.stem}.rgba`))), step.stem);
     }
     return feed;

@@ -5,9 +5,11 @@ import { CanvasPainter } from "./canvas_painter.js";
 import { DEPTH_CHOICES } from "./depth_choices.js";
 import { DeviceClient, WAITING_NOTICE } from "./device_client.js";
 import { FrameFeed } from "./frame_feed.js";
+import { FramePump } from "./frame_pump.js";
 import { FrameStats } from "./frame_stats.js";
 import { keyEvent } from "./input_events.js";
 import { Keyboard } from "./keyboard.js";
+import { StatusLine } from "./status_line.js";
 import { Stylus } from "./stylus.js";
 import { VK_BACK, VK_RETURN } from "./virtual_keys.js";
 
@@ -17,7 +19,7 @@ const STATUS_EVERY_MS = 500;
 
 const canvas = document.getElementById("screen");
 const painter = new CanvasPainter(canvas);
-const statusLine = document.getElementById("status");
+const statusLine = new StatusLine(document.getElementById("status"));
 const depthSelect = document.getElementById("depth");
 const keys = document.getElementById("keys");
 const view = document.getElementById("view");
@@ -27,6 +29,7 @@ const socketAddress = `${location.protocol === "https:" ? "wss" : "ws"}://${loca
 
 let depth = DEPTH_CHOICES[0];
 let feed = null;
+let pump = null;
 let leftovers = null; // buffers of the connection before, for the next feed
 let screen = null; // { width, height } of the last picture
 let connection = "connecting";
@@ -49,15 +52,16 @@ function showStatus() {
   const parts = [];
   if (screen) {
     const rate = stats.rate(performance.now());
-    let flow = `${screen.width}x${screen.height}, ${depth.label} - ${rate.framesPerSecond.toFixed(1)} fps, ` +
-               `${byteSize(rate.bytesPerFrame)}/frame`;
+    let flow = `${screen.width}x${screen.height}, ${depth.label} - ${rate.framesPerSecond.toFixed(0)} fps`;
+    const roundTrip = pump?.roundTrip();
+    if (roundTrip != null) flow += `, ${roundTrip.toFixed(0)} ms round trip`;
+    if (rate.framesPerSecond > 0) flow += `, ${byteSize(rate.bytesPerFrame)}/frame`;
     if (rate.compressionRatio > 0) flow += `, ${rate.compressionRatio.toFixed(1)}:1`;
     parts.push(flow);
   }
   parts.push(connection);
   if (note) parts.push(note);
-  statusLine.textContent = parts.join(" - ");
-  statusLine.classList.toggle("trouble", trouble);
+  statusLine.show(parts.join(" - "), trouble);
 }
 setInterval(showStatus, STATUS_EVERY_MS);
 
@@ -80,27 +84,27 @@ function draw(picture) {
 }
 
 function send(events) {
-  if (feed) for (const event of events) feed.send(event);
+  if (pump) pump.send(events);
 }
 
-const nextAnimationFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
-
-async function serve(client) {
-  // This connection's own feed: after a reconnection `feed` is another's.
-  const own = new FrameFeed(client, depth, leftovers);
-  feed = own;
-  leftovers = null;
-  for (;;) {
-    await nextAnimationFrame();
-    const result = await own.step();
+// A reply that changed nothing costs a comparison or two.
+function shown(result) {
+  if (result.picture) {
     stats.record(performance.now(), result.wireBytes, result.frameBytes);
-    if (result.picture) draw(result.picture);
-    if (connection !== "connected") {
-      connection = "connected";
-      trouble = false;
-      retryMs = FIRST_RETRY_MS;
-    }
+    draw(result.picture);
   }
+  if (connection !== "connected") {
+    connection = "connected";
+    trouble = false;
+    retryMs = FIRST_RETRY_MS;
+  }
+}
+
+function serve(client, onError) {
+  feed = new FrameFeed(client, depth, leftovers);
+  leftovers = null;
+  pump = new FramePump(feed, { onReply: shown, onError });
+  pump.start();
 }
 
 function connect() {
@@ -118,14 +122,16 @@ function connect() {
         showStatus();
       },
     });
-    serve(client).catch((error) => {
+    serve(client, (error) => {
       reason = error.message;
       client.close();
     });
   });
   socket.addEventListener("close", (event) => {
+    if (pump) pump.stop();
     if (feed) leftovers = feed.leftovers();
     feed = null;
+    pump = null;
     stylus.letGo();
     keyboard.releaseAll();
     const why = reason || event.reason || "the bridge cannot be reached";

@@ -1,7 +1,9 @@
-// One conversation with the device over a WebSocket the bridge relays: strict
-// request and reply, every reply checked before it is believed. After any
-// error the conversation is over, since the two sides may disagree about
-// where the next reply begins.
+// One conversation with the device over a WebSocket the bridge relays:
+// requests go out at once, as many ahead as the caller likes, and the device
+// answers them in order, so the replies are read in order, each by what its
+// request was, and checked before they are believed. After any error the
+// conversation is over, since the two sides may disagree about where the
+// next reply begins.
 
 import { ByteQueue } from "./byte_queue.js";
 import { MAX_FRAME_BYTES, MAX_FRAME_DIMENSION } from "./frame_limits.js";
@@ -37,7 +39,8 @@ export class DeviceClient {
                         clearTimer = (id) => clearTimeout(id) } = {}) {
     this.socket = socket;
     this.queue = new ByteQueue();
-    this.waiting = null;
+    // The requests sent and not yet answered, oldest first: { read, resolve, reject }.
+    this.pending = [];
     this.ended = null;
     this.answered = false;
     this.notice = { onWaiting, waitingNoticeMs, setTimer, clearTimer, timer: null, started: false };
@@ -47,40 +50,54 @@ export class DeviceClient {
       const bytes = new Uint8Array(event.data);
       if (bytes.length > 0) this.#answered();
       this.queue.push(bytes);
-      this.#wake();
+      this.#readReplies();
     });
     socket.addEventListener("close", (event) => this.#end(event.reason || `connection closed (${event.code})`));
   }
 
   // "A": { width, height, bitsPerPixel }.
-  async screenInfo() {
-    this.#send(encodeScreenInfoRequest());
-    const length = le32(await this.#read(4), 0);
-    if (length !== SCREEN_INFO_LENGTH) throw this.#fail(`screen info: reply length ${length} instead of 12`);
-    const record = await this.#read(SCREEN_INFO_LENGTH);
-    const view = new DataView(record.buffer);
-    const info = { width: view.getInt32(0, true), height: view.getInt32(4, true), bitsPerPixel: view.getInt32(8, true) };
-    if (info.width <= 0 || info.width > MAX_FRAME_DIMENSION || info.height <= 0 ||
-        info.height > MAX_FRAME_DIMENSION || info.bitsPerPixel <= 0 || info.bitsPerPixel > 32) {
-      throw this.#fail(`screen info: implausible screen ${info.width}x${info.height} at ${info.bitsPerPixel} bits`);
-    }
-    return info;
+  screenInfo() {
+    return this.#ask(encodeScreenInfoRequest(), () => {
+      const length = this.#peekLength();
+      if (length === null) return null;
+      if (length !== SCREEN_INFO_LENGTH) throw new DeviceError(`screen info: reply length ${length} instead of 12`);
+      if (this.queue.size < 4 + SCREEN_INFO_LENGTH) return null;
+      this.queue.take(4);
+      const view = new DataView(this.queue.take(SCREEN_INFO_LENGTH).buffer);
+      const info = { width: view.getInt32(0, true), height: view.getInt32(4, true),
+                     bitsPerPixel: view.getInt32(8, true) };
+      if (info.width <= 0 || info.width > MAX_FRAME_DIMENSION || info.height <= 0 ||
+          info.height > MAX_FRAME_DIMENSION || info.bitsPerPixel <= 0 || info.bitsPerPixel > 32) {
+        throw new DeviceError(
+          `screen info: implausible screen ${info.width}x${info.height} at ${info.bitsPerPixel} bits`);
+      }
+      return info;
+    });
   }
 
   // "B": { payload, wireBytes }; the payload may be empty, and only the
   // request tells whole frame, difference and tokens apart.
-  async requestFrame(request) {
-    this.#send(encodeFrameRequest(request));
-    const length = le32(await this.#read(4), 0);
-    if (length > MAX_FRAME_BYTES) throw this.#fail(`frame request: reply length ${length} exceeds the limit`);
-    return { payload: await this.#read(length), wireBytes: length + 4 };
+  requestFrame(request) {
+    return this.#ask(encodeFrameRequest(request), () => {
+      const length = this.#peekLength();
+      if (length === null) return null;
+      if (length > MAX_FRAME_BYTES) throw new DeviceError(`frame request: reply length ${length} exceeds the limit`);
+      if (this.queue.size < 4 + length) return null;
+      this.queue.take(4);
+      return { payload: this.queue.take(length), wireBytes: length + 4 };
+    });
   }
 
-  // "C": one input event, acknowledged by the device.
-  async sendInput(event) {
-    this.#send(encodeInputEvent(event));
-    const reply = le32(await this.#read(4), 0);
-    if (reply !== INPUT_ACKNOWLEDGEMENT) throw this.#fail(`input event: acknowledgement ${reply} instead of 1`);
+  // "C": one input event, acknowledged by the device with four bytes and no
+  // length before them.
+  sendInput(event) {
+    return this.#ask(encodeInputEvent(event), () => {
+      const reply = this.#peekLength();
+      if (reply === null) return null;
+      if (reply !== INPUT_ACKNOWLEDGEMENT) throw new DeviceError(`input event: acknowledgement ${reply} instead of 1`);
+      this.queue.take(4);
+      return true;
+    });
   }
 
   close() {
@@ -88,17 +105,49 @@ export class DeviceClient {
     this.socket.close();
   }
 
-  #send(bytes) {
-    if (this.ended) throw new DeviceError(this.ended);
-    this.socket.send(bytes);
-    const notice = this.notice;
-    if (!notice.started && notice.onWaiting) {
-      notice.started = true;
-      notice.timer = notice.setTimer(() => {
-        notice.timer = null;
-        if (!this.answered && !this.ended) notice.onWaiting();
-      }, notice.waitingNoticeMs);
+  // Sends `bytes` and settles with what `read` makes of the reply once every
+  // earlier reply has been read. `read` returns null while the reply is not
+  // all there and takes it off the queue only once it is; it throws a
+  // DeviceError for a reply the protocol does not allow.
+  #ask(bytes, read) {
+    if (this.ended) return Promise.reject(new DeviceError(this.ended));
+    return new Promise((resolve, reject) => {
+      this.socket.send(bytes);
+      this.pending.push({ read, resolve, reject });
+      this.#startNotice();
+      this.#readReplies();
+    });
+  }
+
+  #readReplies() {
+    while (this.pending.length !== 0 && !this.ended) {
+      let reply;
+      try {
+        reply = this.pending[0].read();
+      } catch (error) {
+        this.#end(error.message);
+        return;
+      }
+      if (reply === null) return;
+      this.pending.shift().resolve(reply);
     }
+    for (const next of this.pending.splice(0)) next.reject(new DeviceError(this.ended));
+  }
+
+  // The first four bytes queued, little-endian, left queued; null while
+  // fewer have come.
+  #peekLength() {
+    return this.queue.size < 4 ? null : le32(this.queue.peek(4), 0);
+  }
+
+  #startNotice() {
+    const notice = this.notice;
+    if (notice.started || !notice.onWaiting) return;
+    notice.started = true;
+    notice.timer = notice.setTimer(() => {
+      notice.timer = null;
+      if (!this.answered && !this.ended) notice.onWaiting();
+    }, notice.waitingNoticeMs);
   }
 
   #answered() {
@@ -112,35 +161,9 @@ export class DeviceClient {
     this.notice.timer = null;
   }
 
-  #read(length) {
-    if (this.waiting) return Promise.reject(new DeviceError("one reply at a time"));
-    return new Promise((resolve, reject) => {
-      this.waiting = { length, resolve, reject };
-      this.#wake();
-    });
-  }
-
-  #wake() {
-    if (!this.waiting) return;
-    const { length, resolve, reject } = this.waiting;
-    const bytes = this.queue.take(length);
-    if (bytes) {
-      this.waiting = null;
-      resolve(bytes);
-    } else if (this.ended) {
-      this.waiting = null;
-      reject(new DeviceError(this.ended));
-    }
-  }
-
-  #fail(message) {
-    this.#end(message);
-    return new DeviceError(message);
-  }
-
   #end(why) {
     if (!this.ended) this.ended = why;
     this.#stopNotice();
-    this.#wake();
+    this.#readReplies();
   }
 }

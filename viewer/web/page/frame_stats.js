@@ -1,5 +1,6 @@
-// How the frames are flowing over the last second: frames a second, bytes on
-// the wire per frame, and how many bytes of frame each wire byte stood for.
+// How the frames shown are flowing over the last second: frames a second,
+// bytes on the wire per frame, and how many bytes of frame each wire byte
+// stood for. Replies that changed nothing are not frames shown.
 
 const WINDOW_MS = 1000;
 
@@ -8,7 +9,7 @@ export class FrameStats {
     this.samples = [];
   }
 
-  // One frame reply at `at` (milliseconds): `wireBytes` received (length and
+  // One frame shown at `at` (milliseconds): `wireBytes` received (length and
   // payload) for a frame of `frameBytes`.
   record(at, wireBytes, frameBytes) {
     this.samples.push({ at, wireBytes, frameBytes });
