@@ -34,7 +34,8 @@ int runEchoWindow(const std::string& display) try {
     const int type = event->response_type & 0x7f;
     std::free(event);
     if (type == XCB_KEY_PRESS) shown ^= 1;
-    if (type == XCB_KEY_PRESS || type == XCB_EXPOSE) x.fill(window, left, top, kSquareSide, kSquareSide, kSquareColours[shown]);
+    if (type == XCB_KEY_PRESS || type == XCB_EXPOSE)
+      x.fill(window, left, top, kSquareSide, kSquareSide, kSquareColours[shown]);
   }
   return 0;
 } catch (const std::exception& e) {

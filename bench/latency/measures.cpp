@@ -14,10 +14,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A few pixels in the middle of the square: small enough to read in a
-// fraction of a millisecond, inside any rectangle a viewer draws the square
-// with.
-constexpr int kProbeSide = 4;
+// One pixel in the middle of the square: read in a fraction of a millisecond,
+// and never split between two rectangles of an update, which would count one
+// frame as two.
+constexpr int kProbeSide = 1;
 // Between polls of the viewer's pixels: the delays are read to this much, and
 // the polling leaves the CPU to the programs it times.
 constexpr auto kPollInterval = std::chrono::microseconds(500);
@@ -78,8 +78,8 @@ xcb_window_t servedWindow(const XDisplay& served) {
 }
 
 void drawSquare(XDisplay& served, xcb_window_t window, std::uint32_t rgb) {
-  served.fill(window, (served.width() - kSquareSide) / 2, (served.height() - kSquareSide) / 2, kSquareSide,
-              kSquareSide, rgb);
+  served.fill(window, (served.width() - kSquareSide) / 2, (served.height() - kSquareSide) / 2, kSquareSide, kSquareSide,
+              rgb);
 }
 
 }  // namespace

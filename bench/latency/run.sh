@@ -171,7 +171,7 @@ done
 row() {
   local label=$1 key=$2
   awk -v label="$label" -v ours="${result[ours.$key]}" -v peer="${result[peer.$key]}" 'BEGIN {
-    ratio = peer > 0 ? sprintf("%.2f", ours / peer) : "-"
+    ratio = peer > 0 ? sprintf("%.2f", ours / peer) : "peer 0"
     printf "| %s | %s | %s | %s |\n", label, ours, peer, ratio
   }'
 }

@@ -50,20 +50,20 @@ WindowArea XDisplay::largestWindow() const {
     auto geometry = own(xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, children[i]), nullptr));
     if (!geometry) continue;
     if (geometry->width * geometry->height > best.width * best.height) {
-      best = {children[i], geometry->x + geometry->border_width, geometry->y + geometry->border_width,
-              geometry->width, geometry->height};
+      best = {children[i], geometry->x + geometry->border_width, geometry->y + geometry->border_width, geometry->width,
+              geometry->height};
     }
   }
   return best;
 }
 
 std::vector<std::uint8_t> XDisplay::readArea(int x, int y, int width, int height) const {
-  auto image = own(xcb_get_image_reply(
-      m_connection,
-      xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_screen->root, static_cast<std::int16_t>(x),
-                    static_cast<std::int16_t>(y), static_cast<std::uint16_t>(width),
-                    static_cast<std::uint16_t>(height), ~0u),
-      nullptr));
+  auto image =
+      own(xcb_get_image_reply(m_connection,
+                              xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_screen->root,
+                                            static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                                            static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u),
+                              nullptr));
   if (!image) throw std::runtime_error("the X server refused to read an area of the screen");
   const std::uint8_t* data = xcb_get_image_data(image.get());
   return {data, data + xcb_get_image_data_length(image.get())};
@@ -99,6 +99,8 @@ void XDisplay::tapKey(xcb_keycode_t code) {
   xcb_flush(m_connection);
 }
 
-void XDisplay::sync() const { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+void XDisplay::sync() const {
+  std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+}
 
 }  // namespace bench::latency
