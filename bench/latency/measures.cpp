@@ -14,21 +14,20 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One pixel in the middle of the square: read in a fraction of a millisecond,
-// and never split between two rectangles of an update, which would count one
-// frame as two.
-constexpr int kProbeSide = 1;
 // Between polls of the viewer's pixels: the delays are read to this much, and
 // the polling leaves the CPU to the programs it times.
 constexpr auto kPollInterval = std::chrono::microseconds(500);
 // Longest wait for one sample to show.
 constexpr auto kSampleBound = std::chrono::seconds(5);
 
+// One pixel in the middle of the square: read in a fraction of a millisecond,
+// and never split between two rectangles of an update, which would count one
+// frame as two.
 std::vector<std::uint8_t> probe(const XDisplay& viewer, const ViewerWindow& window) {
-  return viewer.readArea(window.probeX, window.probeY, kProbeSide, kProbeSide);
+  return viewer.readArea(window.probeX, window.probeY, 1, 1);
 }
 
-// Polls until the viewer's probe area differs from `before`; the time since
+// Polls until the viewer's probed pixel differs from `before`; the time since
 // `start` in milliseconds, or a negative value when `bound` passed first.
 double waitForChange(const XDisplay& viewer, const ViewerWindow& window, const std::vector<std::uint8_t>& before,
                      Clock::time_point start, Clock::duration bound) {
