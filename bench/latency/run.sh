@@ -43,8 +43,17 @@ stop() {
 }
 
 cleanup() {
-  local pid
-  for pid in "${started[@]}"; do stop "$pid"; done
+  local status=$? i log
+  # Last started first: the programs before the displays they use.
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do stop "${started[i]}"; done
+  # A failed run shows what its programs said last.
+  if ((status != 0)); then
+    for log in "$work"/*.log; do
+      [[ -s $log ]] || continue
+      echo "run.sh: the end of $(basename "$log"):" >&2
+      tail -n 5 "$log" >&2
+    done
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -90,7 +99,7 @@ start_server() {
   local kind=$1 served=$2
   port=$(free_port)
   if [[ $kind == ours ]]; then
-    start server "$build/lumivue-server" --display "$served" --no-window --port "$port" --home "$work/home"
+    start server "$build/lumivue-server" --display "$served" --no-window --port "$port" --home "$work/home.$port"
   else
     start server x11vnc -display "$served" -rfbport "$port" -localhost -shared -forever -nopw
   fi
