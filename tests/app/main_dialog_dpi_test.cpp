@@ -3,9 +3,11 @@
 // shell's bars and the soft keyboard at the same fractions of the screen, to
 // a pixel or two of rounding.
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "main_dialog_driver.h"
+#include "platform/core/dpi.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/dialog_frame.h"
 #include "platform/dialogs/soft_input_panel.h"
@@ -76,6 +78,23 @@ TEST_F(MainDialogDpiTest, AtTwiceTheDpiTwiceTheScreenIsCoveredTheSameWay) {
     EXPECT_LE(std::abs(large.top - 2 * small.top), kRounding) << "area " << i;
     EXPECT_LE(std::abs(large.right - 2 * small.right), kRounding) << "area " << i;
     EXPECT_LE(std::abs(large.bottom - 2 * small.bottom), kRounding) << "area " << i;
+  }
+}
+
+// On a wide screen at its default DPI every control stays above the menu bar,
+// clear of its keyboard button.
+TEST_F(MainDialogDpiTest, OnWideScreensTheControlsStayAboveTheMenuBar) {
+  const device::ScreenMode screens[] = {{1920, 1080, 16}, {1600, 1000, 16}, {1280, 720, 16}, {640, 480, 16}};
+  for (const device::ScreenMode& screen : screens) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    RestartDevice(screen, device::defaultDpi(screen.width, screen.height));
+    const Layout layout = Measure();
+    ASSERT_GT(layout.areas.size(), 6u);
+    const RECT& menuBar = layout.areas[3];
+    for (std::size_t i = 5; i + 1 < layout.areas.size(); ++i) {
+      EXPECT_LE(layout.areas[i].bottom, menuBar.top) << "control " << i - 5;
+      EXPECT_LE(layout.areas[i].right, layout.screenWidth) << "control " << i - 5;
+    }
   }
 }
 

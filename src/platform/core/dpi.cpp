@@ -7,13 +7,17 @@
 namespace device {
 namespace {
 
-constexpr int kBaseSide = 240;  // the narrower side of a 96 dpi handheld screen
+// The 96 dpi handheld screen the dialogs are designed for, upright.
+constexpr std::int64_t kBaseWidth = 240;
+constexpr std::int64_t kBaseHeight = 320;
 
 }  // namespace
 
 int defaultDpi(int width, int height) {
-  const std::int64_t side = std::max(std::min(width, height), kBaseSide);
-  const std::int64_t dpi = (side * kBaseDpi + kBaseSide / 2) / kBaseSide;
+  auto inProportion = [](std::int64_t length, std::int64_t base) {
+    return (std::max(length, base) * kBaseDpi + base / 2) / base;
+  };
+  const std::int64_t dpi = std::min(inProportion(width, kBaseWidth), inProportion(height, kBaseHeight));
   return static_cast<int>(std::min<std::int64_t>(dpi, kMaxDpi));
 }
 

@@ -13,9 +13,11 @@ inline constexpr int kBaseDpi = 96;
 inline constexpr int kMinDpi = 48;
 inline constexpr int kMaxDpi = 768;
 
-// The DPI of a screen whose DPI was not chosen: 96 up to 240 pixels on its
-// narrower side, beyond that in proportion to it (96 per 240 pixels,
-// rounded: 320 gives 128, 480 gives 192), and at most kMaxDpi.
+// The DPI of a screen whose DPI was not chosen: the largest at which the
+// dialogs, designed upright for 240x320 at 96 dpi, still fit the screen. So
+// 96 per 240 pixels of width or per 320 of height, whichever gives less,
+// rounded (480x640 gives 192, 1920x1080 324), never below 96 and at most
+// kMaxDpi.
 int defaultDpi(int width, int height);
 
 // A length designed at 96 dpi, at `dpi`: rounded to the nearest pixel, halves

@@ -8,25 +8,21 @@
 
 namespace {
 
-TEST(DpiTest, DefaultFollowsTheNarrowerSideFrom240Pixels) {
+// The dialogs are upright 240x320 ones: a wide screen is as high as they
+// can grow, a tall one as wide.
+TEST(DpiTest, DefaultIsTheLargestAtWhichTheDialogsFit) {
   const struct {
     int width;
     int height;
     int dpi;
   } cases[] = {
-      {240, 320, 96},
-      {320, 240, 96},
-      {176, 220, 96},
-      {1, 1, 96},
-      {480, 640, 192},
-      {640, 480, 192},
-      {480, 800, 192},
-      {320, 320, 128},
-      {241, 320, 96},
-      {243, 400, 97},
-      {600, 800, 240},
-      {1080, 1920, 432},
-      {8192, 8192, device::kMaxDpi},
+      {240, 320, 96},    {320, 240, 96},
+      {176, 220, 96},    {1, 1, 96},
+      {480, 640, 192},   {640, 480, 144},
+      {480, 800, 192},   {320, 320, 96},
+      {243, 400, 97},    {600, 800, 240},
+      {1080, 1920, 432}, {1920, 1080, 324},
+      {1600, 1000, 300}, {8192, 8192, device::kMaxDpi},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(device::defaultDpi(c.width, c.height), c.dpi) << c.width << "x" << c.height;
