@@ -101,6 +101,7 @@ bool UsableHome(const std::string& home, std::string& why) {
 // when it cannot, it says why every time.
 void PrintListening(const device::DeviceOptions& options, const CServedXDisplay* xDisplay) {
   SetListenObserver([home = options.config.homeDirectory, served = ServedText(xDisplay),
+                     servesXDisplay = xDisplay != nullptr,
                      first = std::make_shared<std::atomic<bool>>(true)](const ListenReport& report) {
     const std::string where = AddressText(report.address, report.port);
     device::recordListeningPort(report.listening ? report.port : 0);
@@ -110,6 +111,11 @@ void PrintListening(const device::DeviceOptions& options, const CServedXDisplay*
                 << "; the device is not listening\n";
     } else if (first->exchange(false)) {
       std::cerr << "lumivue-server: listening on " << where << "; home " << home << "; " << served << "\n";
+      // A served X display has said so already, of its desktop.
+      if (!device::net::isLoopbackAddress(report.address) && !servesXDisplay) {
+        std::cerr << "lumivue-server: warning: listening beyond loopback without a login: anyone who reaches port "
+                  << report.port << " can see and work the device (--listen 127.0.0.1 keeps it to this machine)\n";
+      }
     } else {
       std::cerr << "lumivue-server: listening again on " << where << "\n";
     }
