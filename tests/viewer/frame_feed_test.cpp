@@ -34,20 +34,29 @@ client::Connection connectTo(const ServingDevice& device, std::chrono::milliseco
   return client::Connection::open(client::HostPort{"127.0.0.1", device.port()}, {timeout});
 }
 
-// Takes pictures from the feed until one satisfies `wanted`, within ten
-// seconds; the last picture seen either way.
-template <typename Wanted>
-std::optional<RgbaImage> pictureWhere(FrameFeed& feed, Wanted wanted) {
-  std::optional<RgbaImage> last;
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    if (auto picture = feed.takePicture()) {
-      last = std::move(picture);
-      if (wanted(*last)) return last;
+// The picture as the window shows it, put together from the feed's changes.
+class ShownPicture {
+ public:
+  explicit ShownPicture(FrameFeed& feed) : feed_(feed) {}
+
+  // Takes changes from the feed until the picture satisfies `wanted`, within
+  // ten seconds; the last picture seen either way.
+  template <typename Wanted>
+  std::optional<RgbaImage> where(Wanted wanted) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      if (const auto change = feed_.takeChange()) {
+        applyChange(*change, picture_);
+        if (wanted(picture_)) return picture_;
+      }
+      std::this_thread::sleep_for(10ms);
     }
-    std::this_thread::sleep_for(10ms);
+    return picture_.pixels.empty() ? std::nullopt : std::optional<RgbaImage>(picture_);
   }
-  return last;
-}
+
+ private:
+  FrameFeed& feed_;
+  RgbaImage picture_;
+};
 
 bool samePicture(const RgbaImage& a, const RgbaImage& b) {
   return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
@@ -79,11 +88,12 @@ TEST_P(FrameFeedTest, ShowsTheScreenAndFollowsIt) {
 
   ServingDevice device;
   FrameFeed feed(connectTo(device), {depth, 0, 0}, [] {});
-  const auto shown = pictureWhere(feed, [&](const RgbaImage& p) { return samePicture(p, first); });
+  ShownPicture picture(feed);
+  const auto shown = picture.where([&](const RgbaImage& p) { return samePicture(p, first); });
   ASSERT_TRUE(shown && samePicture(*shown, first));
 
   device::screen().fillRect(100, 20, 30, 40, 0, 0, 0);
-  const auto followed = pictureWhere(feed, [&](const RgbaImage& p) { return samePicture(p, second); });
+  const auto followed = picture.where([&](const RgbaImage& p) { return samePicture(p, second); });
   EXPECT_TRUE(followed && samePicture(*followed, second));
   feed.stop();
   EXPECT_EQ(feed.end(), FeedEnd::Stopped);
@@ -129,9 +139,10 @@ TEST_F(FrameFeedRunTest, NewGeometryStartsFromANewReference) {
 
   ServingDevice device;
   FrameFeed feed(connectTo(device), {depthOf(16, 0), 0, 0}, [] {});
-  ASSERT_TRUE(pictureWhere(feed, [](const RgbaImage& p) { return p.width == 240; }));
+  ShownPicture picture(feed);
+  ASSERT_TRUE(picture.where([](const RgbaImage& p) { return p.width == 240; }));
   rotate();
-  const auto shown = pictureWhere(feed, [&](const RgbaImage& p) { return samePicture(p, rotated); });
+  const auto shown = picture.where([&](const RgbaImage& p) { return samePicture(p, rotated); });
   EXPECT_TRUE(shown && samePicture(*shown, rotated));
   const std::size_t seenBy = device.frameRequests().size();
   ASSERT_TRUE(device.waitUntil([&](const ServingDevice& d) { return d.frameRequests().size() > seenBy + 1; }));
@@ -149,7 +160,7 @@ TEST_F(FrameFeedRunTest, NewGeometryStartsFromANewReference) {
 TEST_F(FrameFeedRunTest, InputDoesNotWaitForTheNextFrame) {
   ServingDevice device;
   FrameFeed feed(connectTo(device), {depthOf(16, 0), 0.01, 0}, [] {});
-  ASSERT_TRUE(pictureWhere(feed, [](const RgbaImage&) { return true; }));
+  ASSERT_TRUE(ShownPicture(feed).where([](const RgbaImage&) { return true; }));
   feed.send(client::keyEvent(0x41, true));
   feed.send(client::pointerEvent(client::INPUT_TAP, 100, 200));
   feed.send(client::keyEvent(0x41, false));
@@ -229,7 +240,7 @@ TEST_F(FrameFeedRunTest, WholeFrameForADifferenceStartsOver) {
   });
   FrameFeed feed(client::Connection::open(client::HostPort{"127.0.0.1", device.port()}, {5000ms}),
                  {depthOf(24, 24), 0, 3}, [] {});
-  const auto shown = pictureWhere(feed, [](const RgbaImage& p) { return p.at(1, 0)[2] == 255; });
+  const auto shown = ShownPicture(feed).where([](const RgbaImage& p) { return p.at(1, 0)[2] == 255; });
   ASSERT_TRUE(eventually([&] { return feed.end().has_value(); }));
   EXPECT_EQ(feed.end(), FeedEnd::FrameLimit) << (feed.failure() ? feed.failure()->what() : "");
   ASSERT_TRUE(shown);
