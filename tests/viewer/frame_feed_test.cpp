@@ -8,6 +8,8 @@
 
 #include "frame/compress.h"
 #include "platform/gfx/screen.h"
+#include "support/delaying_proxy.h"
+#include "support/wait_for.h"
 #include "viewer/fake_device.h"
 #include "viewer/frame_builder.h"
 #include "viewer/protocol/input_builders.h"
@@ -265,6 +267,53 @@ TEST_F(FrameFeedRunTest, StopEndsAWaitingRequestAtOnce) {
   feed.stop();
   EXPECT_EQ(feed.end(), FeedEnd::Stopped);
   EXPECT_FALSE(feed.failure());
+}
+
+// Over a link of 100 ms round trip, with a screen that keeps changing, the
+// feed keeps several frame requests on their way: the device answers a few
+// (so the feed learns the round trip), then holds its answer until a second
+// request has come in behind the first, and counts those that come.
+TEST(FrameFeedPipelineTest, KeepsSeveralRequestsInFlightOverALongLink) {
+  using client::testing::FakeDevice;
+  const std::vector<std::uint8_t> red = client::testing::buildFrame(2, 1, 24, {}, {{0, 0, 255, 0, 0, 255}});
+  const std::vector<std::uint8_t> blue = client::testing::buildFrame(2, 1, 24, {}, {{255, 0, 0, 255, 0, 0}});
+  std::vector<std::uint8_t> change(red.size());
+  for (std::size_t i = 0; i < red.size(); ++i) change[i] = static_cast<std::uint8_t>(red[i] ^ blue[i]);
+  const auto reply = [](const std::vector<std::uint8_t>& frame) {
+    std::vector<std::uint8_t> stream(2 * frame.size() + 3);
+    const int length = CompressFrame(frame.data(), static_cast<int>(frame.size()), stream.data(), 24);
+    std::vector<std::uint8_t> bytes = client::testing::le32(static_cast<std::uint32_t>(length));
+    bytes.insert(bytes.end(), stream.begin(), stream.begin() + length);
+    return bytes;
+  };
+  constexpr int kAnswered = 6;
+  std::atomic<int> heldBehind{0};
+  std::atomic<bool> counted{false};
+  FakeDevice device([&](FakeDevice::Peer& peer) {
+    // Every answer changes the screen: the whole red frame, then red and
+    // blue in turn as differences.
+    if (!peer.expect(25)) return;
+    peer.send(reply(red));
+    for (int i = 1; i < kAnswered; ++i) {
+      if (!peer.expect(25)) return;
+      peer.send(reply(change));
+    }
+    if (!peer.expect(25)) return;
+    // Unanswered, the first stays on its way; the feed may send more behind it.
+    while (peer.expect(25)) {
+      if (++heldBehind == 2) break;
+    }
+    counted = true;
+    peer.holdUntilClosed();
+  });
+  test_support::DelayingProxy proxy(device.port(), 50ms);
+  FrameFeed feed(client::Connection::open(client::HostPort{"127.0.0.1", proxy.port()}, {5000ms}),
+                 {depthOf(24, 24), 60, 0}, [] {});
+  ASSERT_TRUE(test_support::WaitFor([&] { return counted.load(); }));
+  EXPECT_EQ(heldBehind.load(), 2) << "frame requests sent behind an unanswered one";
+  EXPECT_GE(feed.rate(FrameStats::Clock::now()).roundTripMs.value_or(0), 100);
+  feed.stop();
+  EXPECT_EQ(feed.end(), FeedEnd::Stopped);
 }
 
 }  // namespace
