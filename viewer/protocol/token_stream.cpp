@@ -26,7 +26,13 @@ bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit,
       if (length - pos < unitBytes) return false;
       const std::size_t bytes = static_cast<std::size_t>(count) * unitBytes;
       if (maxOutput - produced < bytes) return false;
-      for (int i = 0; i < count; ++i) out.insert(out.end(), stream + pos, stream + pos + unit);
+      const std::uint8_t* value = stream + pos;
+      // Most runs are of one byte value, the zeros of an unchanged area above all: filled at once.
+      if (std::all_of(value, value + unit, [value](std::uint8_t byte) { return byte == *value; })) {
+        out.insert(out.end(), bytes, *value);
+      } else {
+        for (int i = 0; i < count; ++i) out.insert(out.end(), value, value + unit);
+      }
       pos += unitBytes;
       produced += bytes;
     } else {
