@@ -273,7 +273,7 @@ TEST_F(FrameFeedRunTest, StopEndsAWaitingRequestAtOnce) {
 // feed keeps several frame requests on their way: the device answers a few
 // (so the feed learns the round trip), then holds its answer until a second
 // request has come in behind the first, and counts those that come.
-TEST(FrameFeedPipelineTest, KeepsSeveralRequestsInFlightOverALongLink) {
+TEST_F(FrameFeedRunTest, KeepsSeveralRequestsInFlightOverALongLink) {
   using client::testing::FakeDevice;
   const std::vector<std::uint8_t> red = client::testing::buildFrame(2, 1, 24, {}, {{0, 0, 255, 0, 0, 255}});
   const std::vector<std::uint8_t> blue = client::testing::buildFrame(2, 1, 24, {}, {{255, 0, 0, 255, 0, 0}});
