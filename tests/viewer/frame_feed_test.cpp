@@ -269,6 +269,52 @@ TEST_F(FrameFeedRunTest, StopEndsAWaitingRequestAtOnce) {
   EXPECT_FALSE(feed.failure());
 }
 
+// Input goes out while a frame request waits for its reply, and the replies
+// that then come in one piece (the frame, the bare acknowledgement, the next
+// frame) are each read as what was asked.
+TEST_F(FrameFeedRunTest, InputGoesOutWhileAFrameIsOnItsWay) {
+  using client::testing::FakeDevice;
+  const std::vector<std::uint8_t> red = client::testing::buildFrame(2, 1, 24, {}, {{0, 0, 255, 0, 0, 255}});
+  const std::vector<std::uint8_t> blue = client::testing::buildFrame(2, 1, 24, {}, {{255, 0, 0, 255, 0, 0}});
+  std::vector<std::uint8_t> change(red.size());
+  for (std::size_t i = 0; i < red.size(); ++i) change[i] = static_cast<std::uint8_t>(red[i] ^ blue[i]);
+  const auto reply = [](const std::vector<std::uint8_t>& frame) {
+    std::vector<std::uint8_t> stream(2 * frame.size() + 3);
+    const int length = CompressFrame(frame.data(), static_cast<int>(frame.size()), stream.data(), 24);
+    std::vector<std::uint8_t> bytes = client::testing::le32(static_cast<std::uint32_t>(length));
+    bytes.insert(bytes.end(), stream.begin(), stream.begin() + length);
+    return bytes;
+  };
+  FakeDevice device([&](FakeDevice::Peer& peer) {
+    // The first frame is answered only once the input has come.
+    if (!peer.expect(25) || !peer.expect(21)) return;
+    std::vector<std::uint8_t> replies = reply(red);
+    const std::vector<std::uint8_t> acknowledgement = client::testing::le32(1);
+    replies.insert(replies.end(), acknowledgement.begin(), acknowledgement.end());
+    peer.send(replies);
+    if (!peer.expect(25)) return;
+    peer.send(reply(change));
+    peer.holdUntilClosed();
+  });
+  FrameFeed feed(client::Connection::open(client::HostPort{"127.0.0.1", device.port()}, {5000ms}),
+                 {depthOf(24, 24), 60, 2}, [] {});
+  ASSERT_TRUE(test_support::WaitFor([&] { return device.received().size() == 25; }));
+  feed.send(client::keyEvent(0x41, true));
+  const auto shown = ShownPicture(feed).where([](const RgbaImage& p) { return p.at(0, 0)[2] == 255; });
+  ASSERT_TRUE(test_support::WaitFor([&] { return feed.end().has_value(); }));
+  EXPECT_EQ(feed.end(), FeedEnd::FrameLimit) << (feed.failure() ? feed.failure()->what() : "");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->at(0, 0)[0], 0);  // blue: the difference was applied to the red frame
+  feed.stop();
+  device.join();
+  const std::vector<std::uint8_t> received = device.received();
+  ASSERT_EQ(received.size(), 25u + 21u + 25u);
+  EXPECT_EQ(received[0], 'B');
+  EXPECT_EQ(received[25], 'C');
+  EXPECT_EQ(received[46], 'B');
+  EXPECT_EQ(received[46 + 21], 0);  // the second frame is a difference
+}
+
 // Over a link of 100 ms round trip, with a screen that keeps changing, the
 // feed keeps several frame requests on their way: the device answers a few
 // (so the feed learns the round trip), then holds its answer until a second

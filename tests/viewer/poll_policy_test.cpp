@@ -159,8 +159,7 @@ TEST(PollPolicy, InputLetsAFrameRequestFollowAtOnce) {
     EXPECT_EQ(*policy.nextRequest(now), kStart + 999ms + c.wait) << c.maxFps;
     // Once the request has followed, the rate paces again.
     policy.frameRequestSent(now);
-    EXPECT_GT(policy.nextRequest(now).value_or(Clock::time_point::max()), now)
-        << c.maxFps;
+    EXPECT_GT(policy.nextRequest(now).value_or(Clock::time_point::max()), now) << c.maxFps;
   }
 }
 

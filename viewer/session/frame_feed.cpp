@@ -79,7 +79,8 @@ std::optional<PictureChange> FrameFeed::takeChange() {
 FrameRate FrameFeed::rate(Clock::time_point now) {
   const std::lock_guard lock(mutex_);
   FrameRate rate = stats_.rate(now);
-  if (const auto trip = policy_.roundTrip()) rate.roundTripMs = std::chrono::duration<double, std::milli>(*trip).count();
+  const auto trip = policy_.roundTrip();
+  if (trip) rate.roundTripMs = std::chrono::duration<double, std::milli>(*trip).count();
   return rate;
 }
 

@@ -11,9 +11,9 @@
 namespace lumivue::viewer {
 
 struct FrameRate {
-  double framesPerSecond = 0;   // replies that changed the picture
-  double bytesPerFrame = 0;     // reply length field and payload, over every reply
-  double compressionRatio = 0;  // frame bytes stood for / bytes received; 0 before any frame
+  double framesPerSecond = 0;         // replies that changed the picture
+  double bytesPerFrame = 0;           // reply length field and payload, over every reply
+  double compressionRatio = 0;        // frame bytes stood for / bytes received; 0 before any frame
   std::optional<double> roundTripMs;  // the link's round trip, once known
 };
 
