@@ -137,9 +137,11 @@ BENCHMARK(BM_UnchangedReply);
 
 void BM_CopyOfTheStoredFrame(benchmark::State& state) {
   const SmallChange change = MakeSmallChange();
-  Bytes shown(change.reference.size());
+  FrameState frames;
+  frames.apply(kReference, change.reference);
+  Bytes shown(frames.frame().size());
   for (auto _ : state) {
-    shown = change.reference;
+    shown = frames.frame();
     benchmark::DoNotOptimize(shown.data());
   }
 }
