@@ -156,6 +156,10 @@ TEST_F(FrameStateTest, CompressedDifferenceIsDecodedThenXored) {
   const Bytes stream{0x00, 0x03, 0x00, 0x00, 0xFF, 0xFE, 0x77, 0x88};
   EXPECT_EQ(state.apply(request(16, true, true, false), stream), FrameUpdate::Difference);
   EXPECT_EQ(state.frame(), (Bytes{1, 2, 3, 4, 5, 6, 0x70, 0x80}));
+  // Applied where it lands: the two bytes it changed, in the stored frame itself.
+  EXPECT_EQ(state.changed().begin, 6u);
+  EXPECT_EQ(state.changed().end, 8u);
+  EXPECT_EQ(state.frame().data(), state.reference().data());
 }
 
 // The unit comes from nOutputBits when 24 bits are captured; the same stream

@@ -19,6 +19,17 @@ std::vector<std::uint8_t> FrameState::expand(const FrameRequest& request, std::s
   return data;
 }
 
+bool FrameState::applyInPlace(const FrameRequest& request, std::span<const std::uint8_t> reply) {
+  const int unit = compressionUnit(compressionDepth(request));
+  const auto length = expandedLength(reply.data(), reply.size(), unit, maxFrameBytes_);
+  // Anything but a difference of the stored frame's length takes the long way, which also reports the faults.
+  if (length != reference_.size()) return false;
+  const auto [first, last] = xorTokenStream(reply.data(), reply.size(), unit, reference_);
+  // After a plain frame every byte shown changes back to the stored frame's.
+  changed_ = std::exchange(showsPlain_, false) ? ByteSpan{0, reference_.size()} : ByteSpan{first, last};
+  return true;
+}
+
 FrameUpdate FrameState::apply(const FrameRequest& request, std::span<const std::uint8_t> reply) {
   const bool storing = request.bNewReference != 0 || request.bDelta != 0;
   const bool asksDifference = request.bDelta != 0 && request.bNewReference == 0;
@@ -31,6 +42,9 @@ FrameUpdate FrameState::apply(const FrameRequest& request, std::span<const std::
     return FrameUpdate::Unchanged;
   }
 
+  if (asksDifference && request.bCompress != 0 && !reference_.empty() && applyInPlace(request, reply)) {
+    return FrameUpdate::Difference;
+  }
   std::vector<std::uint8_t> data = expand(request, reply);
   if (!storing) {
     // The device answers with the frame but keeps its stored one.

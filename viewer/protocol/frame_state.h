@@ -62,6 +62,10 @@ class FrameState {
 
  private:
   std::vector<std::uint8_t> expand(const FrameRequest& request, std::span<const std::uint8_t> reply) const;
+  // A compressed difference XORed into the stored frame as it is decoded,
+  // with no frame-sized buffer between; false, with nothing changed, when the
+  // reply is not one of the stored frame's length.
+  bool applyInPlace(const FrameRequest& request, std::span<const std::uint8_t> reply);
 
   std::size_t maxFrameBytes_;
   std::vector<std::uint8_t> reference_;
