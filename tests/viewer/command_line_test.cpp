@@ -27,7 +27,7 @@ TEST(CommandLine, ConnectDefaults) {
   EXPECT_EQ(view.address.port, 1024);
   EXPECT_EQ(view.feed.depth.nBitCount, 16);
   EXPECT_EQ(view.feed.depth.nOutputBits, 0);
-  EXPECT_EQ(view.feed.maxFps, 30);
+  EXPECT_EQ(view.feed.maxFps, 60);  // the display's rate
   EXPECT_EQ(view.feed.frameLimit, 0u);
   EXPECT_EQ(view.scale, 1);
   EXPECT_EQ(view.timeout, kDefaultReplyTimeout);

@@ -302,6 +302,32 @@ TEST(Connection, ConfiguredFrameLimit) {
   EXPECT_THROW(connection.requestFrame(deltaRequest()), ClientError);
 }
 
+// Several requests on their way at once: the device reads all three before it
+// answers, then answers in order in one piece; each reply is read by what was
+// asked, the bare acknowledgement between two length-prefixed frames included.
+TEST(Connection, PipelinedRepliesAreReadInOrder) {
+  FrameRequest second = deltaRequest();
+  second.nBitCount = 8;
+  const InputEvent tap{0x201, 1, 10, 20, {3, 4}};
+  const Bytes asked = concat({encodeFrameRequest(deltaRequest()), encodeInputEvent(tap), encodeFrameRequest(second)});
+  FakeDevice device([&](FakeDevice::Peer& peer) {
+    if (!peer.expect(asked.size())) return;
+    peer.send(concat({le32(3), Bytes{7, 8, 9}, le32(1), le32(0)}));
+    peer.holdUntilClosed();
+  });
+  Connection connection = connectTo(device);
+  connection.sendFrameRequest(deltaRequest());
+  connection.sendInputEvent(tap);
+  connection.sendFrameRequest(second);
+  EXPECT_EQ(connection.receiveFrameReply(), (Bytes{7, 8, 9}));
+  connection.receiveInputAcknowledgement();
+  EXPECT_EQ(connection.receiveFrameReply(), Bytes{});
+  EXPECT_TRUE(connection.usable());
+  connection.interrupt();
+  device.join();
+  EXPECT_EQ(device.received(), asked);
+}
+
 TEST(Connection, RefusedWhenNothingListens) {
   // A bound but not listening socket holds a port that refuses connections.
   const int holder = socket(AF_INET, SOCK_STREAM, 0);

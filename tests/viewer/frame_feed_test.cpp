@@ -8,6 +8,8 @@
 
 #include "frame/compress.h"
 #include "platform/gfx/screen.h"
+#include "support/delaying_proxy.h"
+#include "support/wait_for.h"
 #include "viewer/fake_device.h"
 #include "viewer/frame_builder.h"
 #include "viewer/protocol/input_builders.h"
@@ -34,20 +36,29 @@ client::Connection connectTo(const ServingDevice& device, std::chrono::milliseco
   return client::Connection::open(client::HostPort{"127.0.0.1", device.port()}, {timeout});
 }
 
-// Takes pictures from the feed until one satisfies `wanted`, within ten
-// seconds; the last picture seen either way.
-template <typename Wanted>
-std::optional<RgbaImage> pictureWhere(FrameFeed& feed, Wanted wanted) {
-  std::optional<RgbaImage> last;
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    if (auto picture = feed.takePicture()) {
-      last = std::move(picture);
-      if (wanted(*last)) return last;
+// The picture as the window shows it, put together from the feed's changes.
+class ShownPicture {
+ public:
+  explicit ShownPicture(FrameFeed& feed) : feed_(feed) {}
+
+  // Takes changes from the feed until the picture satisfies `wanted`, within
+  // ten seconds; the last picture seen either way.
+  template <typename Wanted>
+  std::optional<RgbaImage> where(Wanted wanted) {
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      if (const auto change = feed_.takeChange()) {
+        applyChange(*change, picture_);
+        if (wanted(picture_)) return picture_;
+      }
+      std::this_thread::sleep_for(10ms);
     }
-    std::this_thread::sleep_for(10ms);
+    return picture_.pixels.empty() ? std::nullopt : std::optional<RgbaImage>(picture_);
   }
-  return last;
-}
+
+ private:
+  FrameFeed& feed_;
+  RgbaImage picture_;
+};
 
 bool samePicture(const RgbaImage& a, const RgbaImage& b) {
   return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
@@ -79,11 +90,12 @@ TEST_P(FrameFeedTest, ShowsTheScreenAndFollowsIt) {
 
   ServingDevice device;
   FrameFeed feed(connectTo(device), {depth, 0, 0}, [] {});
-  const auto shown = pictureWhere(feed, [&](const RgbaImage& p) { return samePicture(p, first); });
+  ShownPicture picture(feed);
+  const auto shown = picture.where([&](const RgbaImage& p) { return samePicture(p, first); });
   ASSERT_TRUE(shown && samePicture(*shown, first));
 
   device::screen().fillRect(100, 20, 30, 40, 0, 0, 0);
-  const auto followed = pictureWhere(feed, [&](const RgbaImage& p) { return samePicture(p, second); });
+  const auto followed = picture.where([&](const RgbaImage& p) { return samePicture(p, second); });
   EXPECT_TRUE(followed && samePicture(*followed, second));
   feed.stop();
   EXPECT_EQ(feed.end(), FeedEnd::Stopped);
@@ -129,9 +141,10 @@ TEST_F(FrameFeedRunTest, NewGeometryStartsFromANewReference) {
 
   ServingDevice device;
   FrameFeed feed(connectTo(device), {depthOf(16, 0), 0, 0}, [] {});
-  ASSERT_TRUE(pictureWhere(feed, [](const RgbaImage& p) { return p.width == 240; }));
+  ShownPicture picture(feed);
+  ASSERT_TRUE(picture.where([](const RgbaImage& p) { return p.width == 240; }));
   rotate();
-  const auto shown = pictureWhere(feed, [&](const RgbaImage& p) { return samePicture(p, rotated); });
+  const auto shown = picture.where([&](const RgbaImage& p) { return samePicture(p, rotated); });
   EXPECT_TRUE(shown && samePicture(*shown, rotated));
   const std::size_t seenBy = device.frameRequests().size();
   ASSERT_TRUE(device.waitUntil([&](const ServingDevice& d) { return d.frameRequests().size() > seenBy + 1; }));
@@ -149,7 +162,7 @@ TEST_F(FrameFeedRunTest, NewGeometryStartsFromANewReference) {
 TEST_F(FrameFeedRunTest, InputDoesNotWaitForTheNextFrame) {
   ServingDevice device;
   FrameFeed feed(connectTo(device), {depthOf(16, 0), 0.01, 0}, [] {});
-  ASSERT_TRUE(pictureWhere(feed, [](const RgbaImage&) { return true; }));
+  ASSERT_TRUE(ShownPicture(feed).where([](const RgbaImage&) { return true; }));
   feed.send(client::keyEvent(0x41, true));
   feed.send(client::pointerEvent(client::INPUT_TAP, 100, 200));
   feed.send(client::keyEvent(0x41, false));
@@ -229,7 +242,7 @@ TEST_F(FrameFeedRunTest, WholeFrameForADifferenceStartsOver) {
   });
   FrameFeed feed(client::Connection::open(client::HostPort{"127.0.0.1", device.port()}, {5000ms}),
                  {depthOf(24, 24), 0, 3}, [] {});
-  const auto shown = pictureWhere(feed, [](const RgbaImage& p) { return p.at(1, 0)[2] == 255; });
+  const auto shown = ShownPicture(feed).where([](const RgbaImage& p) { return p.at(1, 0)[2] == 255; });
   ASSERT_TRUE(eventually([&] { return feed.end().has_value(); }));
   EXPECT_EQ(feed.end(), FeedEnd::FrameLimit) << (feed.failure() ? feed.failure()->what() : "");
   ASSERT_TRUE(shown);
@@ -254,6 +267,99 @@ TEST_F(FrameFeedRunTest, StopEndsAWaitingRequestAtOnce) {
   feed.stop();
   EXPECT_EQ(feed.end(), FeedEnd::Stopped);
   EXPECT_FALSE(feed.failure());
+}
+
+// Input goes out while a frame request waits for its reply, and the replies
+// that then come in one piece (the frame, the bare acknowledgement, the next
+// frame) are each read as what was asked.
+TEST_F(FrameFeedRunTest, InputGoesOutWhileAFrameIsOnItsWay) {
+  using client::testing::FakeDevice;
+  const std::vector<std::uint8_t> red = client::testing::buildFrame(2, 1, 24, {}, {{0, 0, 255, 0, 0, 255}});
+  const std::vector<std::uint8_t> blue = client::testing::buildFrame(2, 1, 24, {}, {{255, 0, 0, 255, 0, 0}});
+  std::vector<std::uint8_t> change(red.size());
+  for (std::size_t i = 0; i < red.size(); ++i) change[i] = static_cast<std::uint8_t>(red[i] ^ blue[i]);
+  const auto reply = [](const std::vector<std::uint8_t>& frame) {
+    std::vector<std::uint8_t> stream(2 * frame.size() + 3);
+    const int length = CompressFrame(frame.data(), static_cast<int>(frame.size()), stream.data(), 24);
+    std::vector<std::uint8_t> bytes = client::testing::le32(static_cast<std::uint32_t>(length));
+    bytes.insert(bytes.end(), stream.begin(), stream.begin() + length);
+    return bytes;
+  };
+  FakeDevice device([&](FakeDevice::Peer& peer) {
+    // The first frame is answered only once the input has come.
+    if (!peer.expect(25) || !peer.expect(21)) return;
+    std::vector<std::uint8_t> replies = reply(red);
+    const std::vector<std::uint8_t> acknowledgement = client::testing::le32(1);
+    replies.insert(replies.end(), acknowledgement.begin(), acknowledgement.end());
+    peer.send(replies);
+    if (!peer.expect(25)) return;
+    peer.send(reply(change));
+    peer.holdUntilClosed();
+  });
+  FrameFeed feed(client::Connection::open(client::HostPort{"127.0.0.1", device.port()}, {5000ms}),
+                 {depthOf(24, 24), 60, 2}, [] {});
+  ASSERT_TRUE(test_support::WaitFor([&] { return device.received().size() == 25; }));
+  feed.send(client::keyEvent(0x41, true));
+  const auto shown = ShownPicture(feed).where([](const RgbaImage& p) { return p.at(0, 0)[2] == 255; });
+  ASSERT_TRUE(test_support::WaitFor([&] { return feed.end().has_value(); }));
+  EXPECT_EQ(feed.end(), FeedEnd::FrameLimit) << (feed.failure() ? feed.failure()->what() : "");
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->at(0, 0)[0], 0);  // blue: the difference was applied to the red frame
+  feed.stop();
+  device.join();
+  const std::vector<std::uint8_t> received = device.received();
+  ASSERT_EQ(received.size(), 25u + 21u + 25u);
+  EXPECT_EQ(received[0], 'B');
+  EXPECT_EQ(received[25], 'C');
+  EXPECT_EQ(received[46], 'B');
+  EXPECT_EQ(received[46 + 21], 0);  // the second frame is a difference
+}
+
+// Over a link of 100 ms round trip, with a screen that keeps changing, the
+// feed keeps several frame requests on their way: the device answers a few
+// (so the feed learns the round trip), then holds its answer until a second
+// request has come in behind the first, and counts those that come.
+TEST_F(FrameFeedRunTest, KeepsSeveralRequestsInFlightOverALongLink) {
+  using client::testing::FakeDevice;
+  const std::vector<std::uint8_t> red = client::testing::buildFrame(2, 1, 24, {}, {{0, 0, 255, 0, 0, 255}});
+  const std::vector<std::uint8_t> blue = client::testing::buildFrame(2, 1, 24, {}, {{255, 0, 0, 255, 0, 0}});
+  std::vector<std::uint8_t> change(red.size());
+  for (std::size_t i = 0; i < red.size(); ++i) change[i] = static_cast<std::uint8_t>(red[i] ^ blue[i]);
+  const auto reply = [](const std::vector<std::uint8_t>& frame) {
+    std::vector<std::uint8_t> stream(2 * frame.size() + 3);
+    const int length = CompressFrame(frame.data(), static_cast<int>(frame.size()), stream.data(), 24);
+    std::vector<std::uint8_t> bytes = client::testing::le32(static_cast<std::uint32_t>(length));
+    bytes.insert(bytes.end(), stream.begin(), stream.begin() + length);
+    return bytes;
+  };
+  constexpr int kAnswered = 6;
+  std::atomic<int> heldBehind{0};
+  std::atomic<bool> counted{false};
+  FakeDevice device([&](FakeDevice::Peer& peer) {
+    // Every answer changes the screen: the whole red frame, then red and
+    // blue in turn as differences.
+    if (!peer.expect(25)) return;
+    peer.send(reply(red));
+    for (int i = 1; i < kAnswered; ++i) {
+      if (!peer.expect(25)) return;
+      peer.send(reply(change));
+    }
+    if (!peer.expect(25)) return;
+    // Unanswered, the first stays on its way; the feed may send more behind it.
+    while (peer.expect(25)) {
+      if (++heldBehind == 2) break;
+    }
+    counted = true;
+    peer.holdUntilClosed();
+  });
+  test_support::DelayingProxy proxy(device.port(), 50ms);
+  FrameFeed feed(client::Connection::open(client::HostPort{"127.0.0.1", proxy.port()}, {5000ms}),
+                 {depthOf(24, 24), 60, 0}, [] {});
+  ASSERT_TRUE(test_support::WaitFor([&] { return counted.load(); }));
+  EXPECT_EQ(heldBehind.load(), 2) << "frame requests sent behind an unanswered one";
+  EXPECT_GE(feed.rate(FrameStats::Clock::now()).roundTripMs.value_or(0), 100);
+  feed.stop();
+  EXPECT_EQ(feed.end(), FeedEnd::Stopped);
 }
 
 }  // namespace

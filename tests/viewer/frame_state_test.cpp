@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "viewer/protocol/error.h"
@@ -54,6 +55,46 @@ TEST_F(FrameStateTest, EmptyReplyLeavesTheFrameAlone) {
     EXPECT_EQ(state.frame(), kFirst);
     EXPECT_EQ(state.reference(), kFirst);
   }
+}
+
+// An unchanged screen costs nothing: the frame shown is the stored frame
+// itself, not a copy made for each empty reply.
+TEST_F(FrameStateTest, UnchangedReplyCopiesNothing) {
+  state.apply(kNewReference, kFirst);
+  const std::uint8_t* const stored = state.reference().data();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(state.apply(kDelta, {}), FrameUpdate::Unchanged);
+    EXPECT_EQ(state.frame().data(), stored);
+    EXPECT_EQ(state.reference().data(), stored);
+    EXPECT_EQ(state.frame(), kFirst);
+  }
+  EXPECT_EQ(state.apply(kDelta, xorOf(kFirst, kSecond)), FrameUpdate::Difference);
+  EXPECT_EQ(state.frame().data(), stored);
+  EXPECT_EQ(state.frame(), kSecond);
+}
+
+// Which bytes the last reply changed: the span of a difference's non-zero
+// bytes, all of a whole frame, none of an empty reply.
+TEST_F(FrameStateTest, ChangedBytesAreKnown) {
+  using Span = std::pair<std::size_t, std::size_t>;
+  const auto span = [this] { return Span(state.changed().begin, state.changed().end); };
+  state.apply(kNewReference, kFirst);
+  EXPECT_EQ(span(), Span(0, 8));
+  state.apply(kDelta, xorOf(kFirst, kSecond));
+  EXPECT_EQ(span(), Span(6, 8));
+  const Bytes third{1, 9, 3, 4, 9, 6, 0x70, 0x80};
+  state.apply(kDelta, xorOf(kSecond, third));
+  EXPECT_EQ(span(), Span(1, 5));
+  state.apply(kDelta, {});
+  EXPECT_EQ(span(), Span(0, 0));
+  state.apply(kDelta, Bytes(8, 0));
+  EXPECT_EQ(span(), Span(0, 0));
+  EXPECT_EQ(state.frame(), third);
+  // Back from a plain frame to the stored one, every byte shown may change.
+  state.apply(kPlain, kFirst);
+  state.apply(kDelta, xorOf(third, kSecond));
+  EXPECT_EQ(span(), Span(0, 8));
+  EXPECT_EQ(state.frame(), kSecond);
 }
 
 TEST_F(FrameStateTest, SameLengthDeltaReplyIsXoredIn) {
@@ -115,6 +156,10 @@ TEST_F(FrameStateTest, CompressedDifferenceIsDecodedThenXored) {
   const Bytes stream{0x00, 0x03, 0x00, 0x00, 0xFF, 0xFE, 0x77, 0x88};
   EXPECT_EQ(state.apply(request(16, true, true, false), stream), FrameUpdate::Difference);
   EXPECT_EQ(state.frame(), (Bytes{1, 2, 3, 4, 5, 6, 0x70, 0x80}));
+  // Applied where it lands: the two bytes it changed, in the stored frame itself.
+  EXPECT_EQ(state.changed().begin, 6u);
+  EXPECT_EQ(state.changed().end, 8u);
+  EXPECT_EQ(state.frame().data(), state.reference().data());
 }
 
 // The unit comes from nOutputBits when 24 bits are captured; the same stream

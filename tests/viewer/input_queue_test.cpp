@@ -67,5 +67,20 @@ TEST(InputQueue, WaitEndsEarlyForInputAndForClosing) {
   EXPECT_FALSE(queue.waitUntil(past));
 }
 
+// A wake ends one wait, even one that began after it, and leaves nothing queued.
+TEST(InputQueue, WakeEndsOneWait) {
+  InputQueue queue;
+  const auto past = InputQueue::Clock::now() - std::chrono::seconds(1);
+  queue.wake();
+  EXPECT_FALSE(queue.waitUntil(past));
+  EXPECT_TRUE(queue.waitUntil(past));
+
+  std::thread waker([&queue] { queue.wake(); });
+  EXPECT_FALSE(queue.waitUntil(InputQueue::Clock::now() + std::chrono::hours(1)));
+  waker.join();
+  EXPECT_TRUE(queue.takeAll().empty());
+  EXPECT_FALSE(queue.closed());
+}
+
 }  // namespace
 }  // namespace lumivue::viewer

@@ -27,12 +27,17 @@ TEST(StatusLine, ShowsRateSizeAndRatio) {
   facts.device = "127.0.0.1:1024";
   facts.width = 240;
   facts.height = 320;
-  facts.rate = {29.54, 1536, 38.04};
+  facts.rate = {29.54, 1536, 38.04, {}};
   EXPECT_EQ(statusLine(facts), "127.0.0.1:1024 - 240x320, 16 bits - 29.5 fps, 1.5 KiB/frame, 38.0:1");
-  facts.rate = {2, 600, 256};
+  facts.rate = {2, 600, 256, {}};
   EXPECT_EQ(statusLine(facts), "127.0.0.1:1024 - 240x320, 16 bits - 2.0 fps, 600 B/frame, 256.0:1");
   facts.rate = {};
   EXPECT_EQ(statusLine(facts), "127.0.0.1:1024 - 240x320, 16 bits - 0.0 fps, 0 B/frame");
+  // The round trip, once known: tenths below 10 ms.
+  facts.rate = {0, 4, 2048, 0.24};
+  EXPECT_EQ(statusLine(facts), "127.0.0.1:1024 - 240x320, 16 bits - 0.0 fps, 4 B/frame, 2048.0:1, round trip 0.2 ms");
+  facts.rate.roundTripMs = 101.6;
+  EXPECT_EQ(statusLine(facts), "127.0.0.1:1024 - 240x320, 16 bits - 0.0 fps, 4 B/frame, 2048.0:1, round trip 102 ms");
 }
 
 // A handheld's screen at scale 1 makes a narrow window: its title bar shows
@@ -42,7 +47,7 @@ TEST(StatusLine, TitleFitsTheWindow) {
   facts.device = "192.168.0.7";
   facts.width = 240;
   facts.height = 320;
-  facts.rate = {29.54, 1536, 38.04};
+  facts.rate = {29.54, 1536, 38.04, {}};
   const std::string whole = "192.168.0.7 - 240x320, 16 bits - 29.5 fps, 1.5 KiB/frame, 38.0:1";
   ASSERT_EQ(statusLine(facts), whole);
   struct Case {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace lumivue::client {
@@ -30,19 +32,20 @@ TEST(CompressionUnit, FromDepth) {
 }
 
 // Streams the device produces, with the bytes they stand for.
-TEST(TokenStream, DecodesDeviceStreams) {
-  struct Case {
-    const char* name;
-    int unit;
-    Bytes stream;
-    Bytes expected;
-  };
+struct DeviceStream {
+  const char* name;
+  int unit;
+  Bytes stream;
+  Bytes expected;
+};
+
+std::vector<DeviceStream> deviceStreams() {
   Bytes sparse(92, 0);
   sparse[60] = 1;
   sparse[61] = 2;
   sparse[62] = 3;
   sparse[63] = 4;
-  const Case cases[] = {
+  const DeviceStream cases[] = {
       {"run then tail", 1, {0x00, 0x02, 0x41, 0xFF, 0xFF, 0x42}, {0x41, 0x41, 0x42}},
       {"run, two tails",
        1,
@@ -68,11 +71,49 @@ TEST(TokenStream, DecodesDeviceStreams) {
       {"two-byte run", 2, {0x00, 0x03, 0x1F, 0x7C, 0xFF, 0xFE, 0x00, 0x00}, {0x1F, 0x7C, 0x1F, 0x7C, 0x1F, 0x7C, 0, 0}},
       {"empty stream", 4, {}, {}},
   };
-  for (const Case& c : cases) {
+  return {std::begin(cases), std::end(cases)};
+}
+
+TEST(TokenStream, DecodesDeviceStreams) {
+  for (const DeviceStream& c : deviceStreams()) {
     Bytes out;
     ASSERT_TRUE(decodeTokenStream(c.stream.data(), c.stream.size(), c.unit, out)) << c.name;
     EXPECT_EQ(out, c.expected) << c.name;
   }
+}
+
+// A difference applied where it lands, as decoding then XORing would: its
+// length known first, zero runs skipped, and the bytes it changed reported.
+TEST(TokenStream, XorsInPlaceAsDecodingWould) {
+  for (const DeviceStream& c : deviceStreams()) {
+    ASSERT_EQ(expandedLength(c.stream.data(), c.stream.size(), c.unit, SIZE_MAX), c.expected.size()) << c.name;
+    Bytes target(c.expected.size());
+    for (std::size_t i = 0; i < target.size(); ++i) target[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    Bytes wanted = target;
+    std::size_t first = wanted.size();
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+      wanted[i] ^= c.expected[i];
+      if (c.expected[i] != 0) {
+        first = std::min(first, i);
+        last = i + 1;
+      }
+    }
+    using Span = std::pair<std::size_t, std::size_t>;
+    const Span changed = xorTokenStream(c.stream.data(), c.stream.size(), c.unit, target);
+    EXPECT_EQ(target, wanted) << c.name;
+    EXPECT_EQ(changed, first < last ? Span(first, last) : Span(0, 0)) << c.name;
+  }
+}
+
+TEST(TokenStream, LengthIsRefusedAsDecodingWould) {
+  const Bytes cut{0x00, 0x02};            // a run without its unit
+  const Bytes outOfRange{0x10, 0x01, 0};  // 4097 units
+  const Bytes big{0x10, 0x00, 0x00};      // 4096 bytes
+  EXPECT_FALSE(expandedLength(cut.data(), cut.size(), 1, SIZE_MAX));
+  EXPECT_FALSE(expandedLength(outOfRange.data(), outOfRange.size(), 1, SIZE_MAX));
+  EXPECT_FALSE(expandedLength(big.data(), big.size(), 1, 4095));
+  EXPECT_EQ(expandedLength(big.data(), big.size(), 1, 4096), 4096u);
 }
 
 TEST(TokenStream, LongestLiteralsDecode) {

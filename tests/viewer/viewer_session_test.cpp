@@ -116,6 +116,19 @@ TEST_F(ViewerSessionTest, ShowsTheDevicesScreen) {
   }));
 }
 
+// A small change is drawn by its rows alone: they show the change, and every
+// other row still shows what it did.
+TEST_F(ViewerSessionTest, ASmallChangeRedrawsItsRowsAndKeepsTheRest) {
+  device::screen().fillRect(60, 150, 50, 8, 0, 0, 0);
+  const RgbaImage changed = client::testing::screenPicture(client::FrameRequest{});
+  client::testing::resetDeviceScreen();
+  ServingDevice device;
+  auto session = open(connectTo(device));
+  ASSERT_TRUE(stepUntil(*session, [&] { return showsPicture(*session, expected_); }));
+  device::screen().fillRect(60, 150, 50, 8, 0, 0, 0);
+  EXPECT_TRUE(stepUntil(*session, [&] { return showsPicture(*session, changed); }));
+}
+
 // A click turns into the stylus going down and up at the device pixel under
 // the pointer, in the device's absolute space; a double click ends in a
 // double tap; keys and typed text arrive as their events.

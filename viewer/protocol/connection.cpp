@@ -41,6 +41,20 @@ Connection::Connection(Socket socket, const ConnectionOptions& options)
   socket_.setNoDelay();
 }
 
+Connection::Connection(Connection&& other) noexcept
+    : socket_(std::move(other.socket_)),
+      options_(std::move(other.options_)),
+      usable_(other.usable_.load()),
+      waitedForFirstReply_(other.waitedForFirstReply_) {}
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+  socket_ = std::move(other.socket_);
+  options_ = std::move(other.options_);
+  usable_ = other.usable_.load();
+  waitedForFirstReply_ = other.waitedForFirstReply_;
+  return *this;
+}
+
 template <typename Exchange>
 auto Connection::guarded(const char* what, Exchange exchange) {
   if (!usable_)
@@ -97,8 +111,21 @@ ScreenInfo Connection::screenInfo() {
 }
 
 std::vector<std::uint8_t> Connection::requestFrame(const FrameRequest& request) {
+  sendFrameRequest(request);
+  return receiveFrameReply();
+}
+
+void Connection::sendInput(const InputEvent& event) {
+  sendInputEvent(event);
+  receiveInputAcknowledgement();
+}
+
+void Connection::sendFrameRequest(const FrameRequest& request) {
+  guarded("frame request", [&] { socket_.sendAll(encodeFrameRequest(request), options_.replyTimeout); });
+}
+
+std::vector<std::uint8_t> Connection::receiveFrameReply() {
   return guarded("frame request", [&] {
-    socket_.sendAll(encodeFrameRequest(request), options_.replyTimeout);
     const std::uint32_t length = receiveLe32();
     if (length > options_.maxFrameReply) {
       throw ClientError(ErrorKind::Protocol, "reply length " + std::to_string(length) + " exceeds the limit of " +
@@ -116,9 +143,12 @@ std::vector<std::uint8_t> Connection::requestFrame(const FrameRequest& request) 
   });
 }
 
-void Connection::sendInput(const InputEvent& event) {
+void Connection::sendInputEvent(const InputEvent& event) {
+  guarded("input event", [&] { socket_.sendAll(encodeInputEvent(event), options_.replyTimeout); });
+}
+
+void Connection::receiveInputAcknowledgement() {
   guarded("input event", [&] {
-    socket_.sendAll(encodeInputEvent(event), options_.replyTimeout);
     const std::uint32_t reply = receiveLe32();
     if (reply != kInputAcknowledgement) {
       throw ClientError(ErrorKind::Protocol, "acknowledgement " + std::to_string(reply) + " instead of 1");

@@ -4,6 +4,7 @@
 // the two sides may disagree about where the next reply begins.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,9 @@ class Connection {
   // Wraps an already connected socket, such as one a Listener accepted when
   // the device connects out to the viewer.
   explicit Connection(Socket socket, const ConnectionOptions& options = {});
+  // Moved only while no request is under way.
+  Connection(Connection&& other) noexcept;
+  Connection& operator=(Connection&& other) noexcept;
 
   // "A": the screen's size and depth.
   ScreenInfo screenInfo();
@@ -50,6 +54,15 @@ class Connection {
 
   // "C": one input event; the device acknowledges every event the same way.
   void sendInput(const InputEvent& event);
+
+  // The two halves of requestFrame and sendInput, for a viewer that keeps
+  // several requests on their way: the device answers in the order it was
+  // asked, so the replies are read in that order, each by what was asked.
+  // One thread may send while another receives.
+  void sendFrameRequest(const FrameRequest& request);
+  std::vector<std::uint8_t> receiveFrameReply();
+  void sendInputEvent(const InputEvent& event);
+  void receiveInputAcknowledgement();
 
   void setReplyTimeout(std::chrono::milliseconds timeout) { options_.replyTimeout = timeout; }
   const ConnectionOptions& options() const { return options_; }
@@ -70,7 +83,8 @@ class Connection {
 
   Socket socket_;
   ConnectionOptions options_;
-  bool usable_ = true;
+  // Both halves may fail at once when the connection breaks.
+  std::atomic<bool> usable_ = true;
   bool waitedForFirstReply_ = false;
 };
 

@@ -41,8 +41,18 @@ class FrameState {
   FrameUpdate apply(const FrameRequest& request, std::span<const std::uint8_t> reply);
 
   // The frame data the screen shows as far as the viewer knows; empty before
-  // the first frame.
-  const std::vector<std::uint8_t>& frame() const { return frame_; }
+  // the first frame. Mostly the stored frame itself: an unchanged screen then
+  // costs no copy.
+  const std::vector<std::uint8_t>& frame() const { return showsPlain_ ? plain_ : reference_; }
+
+  // The bytes of frame() the last apply() changed, [begin, end): all of a
+  // whole frame, the span of non-zero bytes of a difference, none otherwise.
+  // A picture need be redrawn only there.
+  struct ByteSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+  };
+  ByteSpan changed() const { return changed_; }
 
   // The device's stored frame as far as the viewer knows.
   const std::vector<std::uint8_t>& reference() const { return reference_; }
@@ -52,10 +62,18 @@ class FrameState {
 
  private:
   std::vector<std::uint8_t> expand(const FrameRequest& request, std::span<const std::uint8_t> reply) const;
+  // A compressed difference XORed into the stored frame as it is decoded,
+  // with no frame-sized buffer between; false, with nothing changed, when the
+  // reply is not one of the stored frame's length.
+  bool applyInPlace(const FrameRequest& request, std::span<const std::uint8_t> reply);
 
   std::size_t maxFrameBytes_;
   std::vector<std::uint8_t> reference_;
-  std::vector<std::uint8_t> frame_;
+  // The reply to a request that did not store its frame, shown until the
+  // next reply; the device's stored frame stays as it was.
+  std::vector<std::uint8_t> plain_;
+  bool showsPlain_ = false;
+  ByteSpan changed_;
 };
 
 }  // namespace lumivue::client

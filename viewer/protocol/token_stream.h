@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace lumivue::client {
@@ -22,5 +25,17 @@ bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit,
 // hostile stream must not be expanded without a bound.
 bool decodeTokenStream(const std::uint8_t* stream, std::size_t length, int unit, std::vector<std::uint8_t>& out,
                        std::size_t maxOutput);
+
+// The number of bytes the stream expands to, without expanding it; nothing
+// when decodeTokenStream with the same bound would return false.
+std::optional<std::size_t> expandedLength(const std::uint8_t* stream, std::size_t length, int unit,
+                                          std::size_t maxOutput);
+
+// XORs the expansion of the stream into `target` in place, skipping runs of
+// zeros: a difference applied without expanding it. The stream must be one
+// expandedLength accepts, expanding to exactly target.size() bytes. Returns
+// the bytes it changed, [begin, end); {0, 0} for none.
+std::pair<std::size_t, std::size_t> xorTokenStream(const std::uint8_t* stream, std::size_t length, int unit,
+                                                   std::span<std::uint8_t> target);
 
 }  // namespace lumivue::client

@@ -1,10 +1,14 @@
-// The thread that talks to the device for a live view: it sends the queued
-// input, asks for one frame after another (differences, compressed), keeps the
-// picture up to date and hands the newest one to the window. Decoding happens
-// here too, so the window's thread only draws and reads the user's input.
+// The threads that talk to the device for a live view: one sends the queued
+// input at once and asks for frames (differences, compressed) as the polling
+// policy allows, several on their way over a slow link; the other reads the
+// replies in the order they were asked for, keeps the picture up to date and
+// hands what changed to the window. Decoding happens here too, so the
+// window's thread only draws and reads the user's input.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -14,9 +18,10 @@
 #include "viewer/protocol/connection.h"
 #include "viewer/protocol/error.h"
 #include "viewer/protocol/frame_request.h"
-#include "viewer/protocol/rgba_image.h"
 #include "viewer/session/frame_stats.h"
 #include "viewer/session/input_queue.h"
+#include "viewer/session/picture_change.h"
+#include "viewer/session/poll_policy.h"
 
 namespace lumivue::viewer {
 
@@ -24,9 +29,9 @@ struct FeedSettings {
   // nBitCount and nOutputBits of every frame request; the feed sets the
   // compression, difference and reference flags itself.
   client::FrameRequest depth;
-  // At most this many frame requests a second (fractions too); 0 asks again
-  // as soon as a reply is in.
-  double maxFps = 30;
+  // At most this many frame requests a second (fractions too); 0 paces
+  // nothing, leaving only the limit of requests on their way.
+  double maxFps = PollPolicy::kDisplayRate;
   // End after this many frame replies; 0 runs until stopped.
   std::uint64_t frameLimit = 0;
 };
@@ -39,19 +44,21 @@ enum class FeedEnd {
 
 class FrameFeed {
  public:
-  // Starts the thread on `connection`. `news` is called on that thread after
-  // each new picture and when the feed ends; it must be quick and thread-safe.
+  // Starts the threads on `connection`. `news` is called on one of them
+  // after each change of the picture and when the feed ends; it must be
+  // quick and thread-safe.
   FrameFeed(client::Connection connection, FeedSettings settings, std::function<void()> news);
-  // Stops the feed and waits for its thread.
+  // Stops the feed and waits for its threads.
   ~FrameFeed();
   FrameFeed(const FrameFeed&) = delete;
   FrameFeed& operator=(const FrameFeed&) = delete;
 
-  // Queues an event; it goes out before the next frame request.
+  // Queues an event; it goes out at once, and a frame request follows it.
   void send(const client::InputEvent& event) { queue_.push(event); }
 
-  // The newest picture that has not been taken yet.
-  std::optional<client::RgbaImage> takePicture();
+  // What changed in the picture since the last call: every row changed since,
+  // the first time the whole picture.
+  std::optional<PictureChange> takeChange();
 
   FrameRate rate(FrameStats::Clock::time_point now);
 
@@ -60,12 +67,15 @@ class FrameFeed {
   // Why the feed failed, when it did.
   std::optional<client::ClientError> failure() const;
 
-  // Ends the feed at once, also in the middle of a request; waits for its thread.
+  // Ends the feed at once, also in the middle of a request; waits for its threads.
   void stop();
 
  private:
-  void run();
-  void serve();
+  template <typename Side>
+  void run(Side side);
+  void sendRequests();
+  void readReplies();
+  void publish(const client::RgbaImage& picture, int top, int bottom);
   void finish(FeedEnd end, std::optional<client::ClientError> failure);
 
   client::Connection connection_;
@@ -74,12 +84,21 @@ class FrameFeed {
   InputQueue queue_;
 
   mutable std::mutex mutex_;
-  std::optional<client::RgbaImage> picture_;
+  std::condition_variable asked_;  // wakes the reader for a request on its way
+  // What each request on its way asked, oldest first: a frame request, or
+  // nothing for an input event.
+  std::deque<std::optional<client::FrameRequest>> outstanding_;
+  PollPolicy policy_;
+  // The device keeps its stored frame across connections, so a difference
+  // means something only against a frame this connection asked to store.
+  bool needReference_ = true;
+  std::optional<PictureChange> change_;
   FrameStats stats_;
   std::optional<FeedEnd> end_;
   std::optional<client::ClientError> failure_;
 
-  std::thread thread_;
+  std::thread sender_;
+  std::thread reader_;
 };
 
 }  // namespace lumivue::viewer

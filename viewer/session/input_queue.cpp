@@ -23,7 +23,17 @@ std::vector<client::InputEvent> InputQueue::takeAll() {
 
 bool InputQueue::waitUntil(Clock::time_point deadline) {
   std::unique_lock lock(mutex_);
-  return !wake_.wait_until(lock, deadline, [this] { return closed_ || !events_.empty(); });
+  const bool news = wake_.wait_until(lock, deadline, [this] { return closed_ || woken_ || !events_.empty(); });
+  woken_ = false;
+  return !news;
+}
+
+void InputQueue::wake() {
+  {
+    const std::lock_guard lock(mutex_);
+    woken_ = true;
+  }
+  wake_.notify_all();
 }
 
 void InputQueue::close() {

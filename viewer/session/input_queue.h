@@ -23,9 +23,15 @@ class InputQueue {
   // Everything queued so far, oldest first.
   std::vector<client::InputEvent> takeAll();
 
-  // Waits until `deadline`. True when the deadline came with nothing queued
-  // and the queue open; false as soon as an event is queued or it is closed.
+  // Waits until `deadline`. True when the deadline came with nothing queued,
+  // the queue open and no wake(); false as soon as an event is queued, it is
+  // closed or woken.
   bool waitUntil(Clock::time_point deadline);
+
+  // Wakes the waiting side once without an event, for news it waits for
+  // besides input (a reply that makes room for the next request). A wake
+  // before the wait ends the next wait at once.
+  void wake();
 
   // Wakes the waiting side for good: the session is ending.
   void close();
@@ -36,6 +42,7 @@ class InputQueue {
   std::condition_variable wake_;
   std::vector<client::InputEvent> events_;
   bool closed_ = false;
+  bool woken_ = false;
 };
 
 }  // namespace lumivue::viewer

@@ -41,6 +41,7 @@ std::string statusLine(const StatusFacts& facts) {
                      describeDepth(facts.depth) + " - " + fixed(facts.rate.framesPerSecond, 1) + " fps, " +
                      byteSize(facts.rate.bytesPerFrame) + "/frame";
   if (facts.rate.compressionRatio > 0) line += ", " + fixed(facts.rate.compressionRatio, 1) + ":1";
+  if (const auto trip = facts.rate.roundTripMs) line += ", round trip " + fixed(*trip, *trip < 10 ? 1 : 0) + " ms";
   return line;
 }
 

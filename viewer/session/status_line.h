@@ -20,7 +20,8 @@ struct StatusFacts {
 // "16 bits", "8 bits grey", "24 bits reduced to 4".
 std::string describeDepth(const client::FrameRequest& depth);
 
-// e.g. "127.0.0.1:1024 - 240x320, 16 bits - 29.5 fps, 1.2 KiB/frame, 38.0:1"
+// e.g. "127.0.0.1:1024 - 240x320, 16 bits - 29.5 fps, 1.2 KiB/frame, 38.0:1,
+// round trip 12 ms": the frames shown a second, not the requests.
 std::string statusLine(const StatusFacts& facts);
 
 // The line for the title of a window `windowWidth` pixels wide: the whole

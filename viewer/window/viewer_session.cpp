@@ -71,10 +71,10 @@ void ViewerSession::handle(const SDL_Event& event) {
 }
 
 void ViewerSession::takeNews() {
-  if (auto picture = feed_->takePicture()) {
-    screenWidth_ = picture->width;
-    screenHeight_ = picture->height;
-    window_.show(std::move(*picture));
+  if (const auto change = feed_->takeChange()) {
+    screenWidth_ = change->rows.width;
+    screenHeight_ = change->height;
+    window_.show(*change);
   }
   refreshTitle();
 }
@@ -84,7 +84,11 @@ void ViewerSession::refreshTitle() {
   if (now < nextTitle_) return;
   nextTitle_ = now + kTitlePeriod;
   const StatusFacts facts{settings_.deviceName, screenWidth_, screenHeight_, settings_.feed.depth, feed_->rate(now)};
-  window_.setTitle(titleLine(facts, window_.pointerMapping().viewWidth));
+  std::string title = titleLine(facts, window_.pointerMapping().viewWidth);
+  // A still screen keeps its line; the window system hears of no change.
+  if (title == title_) return;
+  title_ = std::move(title);
+  window_.setTitle(title_);
 }
 
 }  // namespace lumivue::viewer

@@ -58,6 +58,7 @@ class ViewerSession {
   int screenHeight_;
   bool closedByUser_ = false;
   std::chrono::steady_clock::time_point nextTitle_{};
+  std::string title_;
   // Last, so that it stops before the window and SDL go.
   std::unique_ptr<FrameFeed> feed_;
 };

@@ -34,33 +34,43 @@ void ViewerWindow::fitWindow() {
   if (width != wantedWidth || height != wantedHeight) SDL_SetWindowSize(window_.get(), wantedWidth, wantedHeight);
 }
 
-void ViewerWindow::show(client::RgbaImage picture) {
-  picture_ = std::move(picture);
+void ViewerWindow::show(const PictureChange& change) {
+  applyChange(change, picture_);
   if (picture_.width != screenWidth_ || picture_.height != screenHeight_) {
     screenWidth_ = picture_.width;
     screenHeight_ = picture_.height;
     fitWindow();
+    redraw();
+    return;
   }
-  redraw();
+  draw(change.top, change.top + change.rows.height);
 }
 
-void ViewerWindow::redraw() {
+void ViewerWindow::redraw() { draw(0, picture_.height); }
+
+void ViewerWindow::draw(int top, int bottom) {
   // The surface is SDL's to replace after a resize; it is fetched anew each time.
   SDL_Surface* target = SDL_GetWindowSurface(window_.get());
   if (target == nullptr) throw WindowError(std::string("cannot draw in the window: ") + SDL_GetError());
   if (picture_.pixels.empty()) {
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
-  } else {
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(picture_.pixels.data(), picture_.width, picture_.height,
-                                                             32, picture_.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (source == nullptr) throw WindowError(std::string("cannot draw in the window: ") + SDL_GetError());
-    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_Rect area{0, 0, windowSide(picture_.width, scale_), windowSide(picture_.height, scale_)};
-    const int blitted = SDL_BlitScaled(source, nullptr, target, &area);
-    SDL_FreeSurface(source);
-    if (blitted != 0) throw WindowError(std::string("cannot draw in the window: ") + SDL_GetError());
+    SDL_UpdateWindowSurface(window_.get());
+    return;
   }
-  SDL_UpdateWindowSurface(window_.get());
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(picture_.pixels.data(), picture_.width, picture_.height, 32,
+                                                           picture_.width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (source == nullptr) throw WindowError(std::string("cannot draw in the window: ") + SDL_GetError());
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_Rect rows{0, top, picture_.width, bottom - top};
+  // Rows land where the whole picture scaled to the window would put them.
+  const std::int64_t viewHeight = windowSide(picture_.height, scale_);
+  const auto windowRow = [&](int row) { return static_cast<int>(row * viewHeight / picture_.height); };
+  SDL_Rect area{0, windowRow(top), windowSide(picture_.width, scale_), windowRow(bottom) - windowRow(top)};
+  const int blitted = SDL_BlitScaled(source, &rows, target, &area);
+  SDL_FreeSurface(source);
+  if (blitted != 0) throw WindowError(std::string("cannot draw in the window: ") + SDL_GetError());
+  // Only the rows drawn go to the display.
+  SDL_UpdateWindowSurfaceRects(window_.get(), &area, 1);
 }
 
 void ViewerWindow::setTitle(const std::string& title) { SDL_SetWindowTitle(window_.get(), title.c_str()); }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "viewer/protocol/rgba_image.h"
+#include "viewer/session/picture_change.h"
 #include "viewer/window/input_translator.h"
 
 namespace lumivue::viewer {
@@ -19,8 +20,9 @@ class ViewerWindow {
   // must be running. Throws WindowError.
   ViewerWindow(int width, int height, int scale, const std::string& title);
 
-  // Shows a picture; the window follows a change of the screen's size.
-  void show(client::RgbaImage picture);
+  // Shows a change of the picture, drawing and presenting only its rows; the
+  // window follows a change of the screen's size.
+  void show(const PictureChange& change);
   // Draws the last picture again, as after the window was uncovered.
   void redraw();
   void setTitle(const std::string& title);
@@ -39,6 +41,8 @@ class ViewerWindow {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
   };
   void fitWindow();
+  // Draws picture rows [top, bottom) and presents them.
+  void draw(int top, int bottom);
 
   std::unique_ptr<SDL_Window, Destroy> window_;
   int scale_;
