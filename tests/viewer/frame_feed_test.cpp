@@ -230,30 +230,43 @@ TEST_F(FrameFeedRunTest, WholeFrameForADifferenceStartsOver) {
     bytes.insert(bytes.end(), stream.begin(), stream.begin() + length);
     return bytes;
   };
+  // Requests may already be on their way when the reply that left no frame
+  // comes; those are answered "unchanged" until the new reference comes.
   std::vector<std::vector<std::uint8_t>> requests;
+  bool newReferenceAsked = false;
   FakeDevice device([&](FakeDevice::Peer& peer) {
-    for (const auto* frame : {&red, &blue, &blue}) {
+    for (const auto* frame : {&red, &blue}) {
       auto request = peer.receive(25);
       if (!request) return;
       requests.push_back(*request);
       peer.send(reply(*frame));
     }
+    for (int more = 0; more < 20; ++more) {
+      auto request = peer.receive(25);
+      if (!request) return;
+      requests.push_back(*request);
+      if ((*request)[21] == 1) {
+        newReferenceAsked = true;
+        peer.send(reply(blue));
+        break;
+      }
+      peer.send(client::testing::le32(0));
+    }
     peer.holdUntilClosed();
   });
   FrameFeed feed(client::Connection::open(client::HostPort{"127.0.0.1", device.port()}, {5000ms}),
-                 {depthOf(24, 24), 0, 3}, [] {});
+                 {depthOf(24, 24), 0, 0}, [] {});
   const auto shown = ShownPicture(feed).where([](const RgbaImage& p) { return p.at(1, 0)[2] == 255; });
-  ASSERT_TRUE(eventually([&] { return feed.end().has_value(); }));
-  EXPECT_EQ(feed.end(), FeedEnd::FrameLimit) << (feed.failure() ? feed.failure()->what() : "");
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->at(0, 0)[0], 0);
   EXPECT_EQ(shown->at(0, 0)[2], 255);
   feed.stop();
   device.join();
-  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_FALSE(feed.failure()) << feed.failure()->what();
+  ASSERT_GE(requests.size(), 3u);
   EXPECT_EQ(requests[0][21], 1);  // bNewReference of the first request
   EXPECT_EQ(requests[1][21], 0);
-  EXPECT_EQ(requests[2][21], 1);  // and again after the difference that left no frame
+  EXPECT_TRUE(newReferenceAsked) << "no new reference after the difference that left no frame";
 }
 
 // stop() does not wait out the reply time-out of a device that holds its answer.
