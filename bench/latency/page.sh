@@ -157,18 +157,6 @@ page_probe() {
   node "$here/page_probe.mjs" "$tools" "$chromium" "$url" "$served" "$@"
 }
 
-# The CPU time of a process and all its descendants, in clock ticks: each
-# one's own and that of its children that have ended (websockify forks one
-# for each connection).
-tree_ticks() {
-  local pid=$1 total child
-  total=$(awk '{ print $14 + $15 + $16 + $17 }' "/proc/$pid/stat" 2>/dev/null || echo 0)
-  for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
-    total=$((total + $(tree_ticks "$child")))
-  done
-  echo "$total"
-}
-
 start_xvfb served 1600x1000x24
 served=$display
 start_xvfb still 1920x1080x24
@@ -177,7 +165,6 @@ start echo "$probe" echo-window "$served"
 start echo_still "$probe" echo-window "$still"
 
 declare -A result
-ticks=$(getconf CLK_TCK)
 echo "page.sh: Chromium with a blank page" >&2
 url=about:blank
 read -r blank _ < <(page_probe "$still" still 10)
@@ -200,21 +187,8 @@ for kind in ours peer; do
   echo "page.sh: $kind: CPU and bytes for a still 1920x1080 screen" >&2
   start_server "$kind" "$still"
   start_relay "$kind" "$port"
-  # The relay's and the server's CPU over the same 10 s as the browser's:
-  # the probe takes about 2 s to bring a drawing through, then waits 2 s.
-  page_probe "$still" still 10 >"$work/still.out" &
-  still_probe=$!
-  started+=("$still_probe")
-  sleep 6
-  relay_before=$(tree_ticks "$relay")
-  server_before=$(tree_ticks "$server")
-  wait "$still_probe"
-  relay_after=$(tree_ticks "$relay")
-  server_after=$(tree_ticks "$server")
-  read -r result[$kind.cpu] result[$kind.bytes] <"$work/still.out"
-  result[$kind.relay_cpu]=$(awk -v t="$((relay_after - relay_before))" -v hz="$ticks" 'BEGIN { printf "%.3f", t / hz / 10 }')
-  result[$kind.server_cpu]=$(awk -v t="$((server_after - server_before))" -v hz="$ticks" \
-    'BEGIN { printf "%.3f", t / hz / 10 }')
+  read -r result[$kind.cpu] result[$kind.bytes] result[$kind.relay_cpu] result[$kind.server_cpu] \
+    < <(page_probe "$still" still 10 "$relay" "$server")
   stop "$relay"
   stop "$server"
 done

@@ -2,11 +2,12 @@
 // Chromium, waits until its canvas follows the served X display, and measures
 // one thing about it, read off the canvas as a person would see it:
 //
-//   node page_probe.mjs TOOLS CHROMIUM URL DISPLAY still SECONDS
+//   node page_probe.mjs TOOLS CHROMIUM URL DISPLAY still SECONDS [PID...]
 //       CPU seconds a second of all Chromium's processes together, and the
 //       bytes a second the page's WebSockets receive, with a still screen;
-//       prints "CPU_S_PER_S BYTES_PER_S"; URL about:blank gives the
-//       browser's own cost
+//       then the CPU seconds a second of each PID and its descendants over
+//       the same time; prints "CPU_S_PER_S BYTES_PER_S [PID_CPU_S_PER_S...]".
+//       URL about:blank gives the browser's own cost
 //   node page_probe.mjs TOOLS CHROMIUM URL DISPLAY frames SECONDS PERIOD_MS
 //       the served screen changes every PERIOD_MS: the changes a second of
 //       the canvas's middle pixel; prints "FRAMES_PER_SECOND"
@@ -18,7 +19,7 @@
 // display, drawn on by page_draw.py. The canvas is the page's largest; its
 // middle pixel shows the middle of the served screen (one canvas pixel a
 // screen pixel, as both pages draw). Every wait is bounded.
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { readFileSync, readdirSync } from "node:fs";
 import { createRequire } from "node:module";
 import { dirname, join, resolve } from "node:path";
@@ -29,8 +30,8 @@ import { setTimeout as pause } from "node:timers/promises";
 
 const [tools, chromium, url, display, measure, ...rest] = process.argv.slice(2);
 if (!tools || !chromium || !url || !display || !["still", "frames", "change"].includes(measure)) {
-  console.error("usage: node page_probe.mjs TOOLS CHROMIUM URL DISPLAY still SECONDS | frames SECONDS PERIOD_MS | " +
-                "change SAMPLES");
+  console.error("usage: node page_probe.mjs TOOLS CHROMIUM URL DISPLAY still SECONDS [PID...] | " +
+                "frames SECONDS PERIOD_MS | change SAMPLES");
   process.exit(2);
 }
 const puppeteer = createRequire(join(resolve(tools), "package.json"))("puppeteer-core");
@@ -96,11 +97,12 @@ function ticksOf(root) {
   return ticks;
 }
 
-// CPU seconds of the tree over `ms`.
-async function cpuSeconds(root, ms, ticksPerSecond) {
-  const before = ticksOf(root);
+// CPU seconds of each tree over the same `ms`.
+async function cpuSeconds(roots, ms) {
+  const ticksPerSecond = Number(execFileSync("getconf", ["CLK_TCK"], { encoding: "utf8" }));
+  const before = roots.map(ticksOf);
   await pause(ms);
-  return (ticksOf(root) - before) / ticksPerSecond;
+  return roots.map((root, i) => (ticksOf(root) - before[i]) / ticksPerSecond);
 }
 
 const readPixel = (page) => page.evaluate(() => {
@@ -156,12 +158,12 @@ try {
   }
 
   if (measure === "still") {
-    const seconds = Number(rest[0]);
+    const [seconds, ...others] = rest.map(Number);
     await pause(2000);
-    const ticksPerSecond = 100;  // USER_HZ on Linux
     const from = received;
-    const cpu = await cpuSeconds(browser.process().pid, seconds * 1000, ticksPerSecond);
-    console.log(`${(cpu / seconds).toFixed(3)} ${Math.round((received - from) / seconds)}`);
+    const [cpu, ...othersCpu] = await cpuSeconds([browser.process().pid, ...others], seconds * 1000);
+    const bytes = Math.round((received - from) / seconds);
+    console.log([(cpu / seconds).toFixed(3), bytes, ...othersCpu.map((c) => (c / seconds).toFixed(3))].join(" "));
   } else if (measure === "frames") {
     const [seconds, period] = rest.map(Number);
     const animation = drawer.run(`animate ${period} ${seconds}`);
