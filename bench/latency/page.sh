@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# What a person feels in the browser page, ours against noVNC, each showing
+# the same Xvfb display in headless Chromium: `lumivue-viewer web` bridging
+# to lumivue-server, and noVNC through websockify to x11vnc (Debian's novnc,
+# websockify and x11vnc, run as they come):
+#
+#   - the CPU all Chromium's processes take a second, and the bytes a second
+#     the page's WebSocket receives, for a still 1920x1080 screen;
+#   - the frames a second the page shows of a screen that changes every
+#     20 ms, through a proxy that makes the round trip 100 ms (between the
+#     bridge, or websockify, and the server);
+#   - change to screen: a drawing made on the served display, until the
+#     page's canvas shows it.
+#
+# usage: bench/latency/page.sh [BUILD_DIR]     (default: build)
+# The build needs the targets lumivue-server, lumivue-viewer and
+# lumivue-latency-probe, and puppeteer-core in BUILD_DIR/browser-tools (the
+# browser page test installs it there). CHROMIUM (default /usr/bin/chromium)
+# is the browser; SAMPLES (default 30) sets the change-to-screen samples.
+# Everything listens on 127.0.0.1; every process started here is ended on exit.
+set -euo pipefail
+
+build=${1:-build}
+samples=${SAMPLES:-30}
+chromium=${CHROMIUM:-/usr/bin/chromium}
+here=$(cd "$(dirname "$0")" && pwd)
+probe=$build/lumivue-latency-probe
+tools=$build/browser-tools
+novnc=/usr/share/novnc
+
+for tool in Xvfb x11vnc websockify node python3 ss "$chromium" "$build/lumivue-server" "$build/lumivue-viewer" \
+  "$probe"; do
+  command -v "$tool" >/dev/null || { echo "page.sh: $tool is missing" >&2; exit 1; }
+done
+[[ -d $tools/node_modules/puppeteer-core ]] || { echo "page.sh: no puppeteer-core in $tools" >&2; exit 1; }
+[[ -f $novnc/vnc.html ]] || { echo "page.sh: no noVNC in $novnc" >&2; exit 1; }
+
+work=$(mktemp -d)
+started=()
+
+# Ends a process: TERM, then KILL if it is still there after 5 s.
+stop() {
+  local pid=$1
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+cleanup() {
+  local status=$? i log
+  # Last started first: the programs before the displays they use.
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do stop "${started[i]}"; done
+  # A failed run shows what its programs said last.
+  if ((status != 0)); then
+    for log in "$work"/*.log; do
+      [[ -s $log ]] || continue
+      echo "page.sh: the end of $(basename "$log"):" >&2
+      tail -n 5 "$log" >&2
+    done
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Runs a command in the background, logged under $work; sets $last to its pid.
+start() {
+  local name=$1
+  shift
+  "$@" >"$work/$name.log" 2>&1 &
+  last=$!
+  started+=("$last")
+}
+
+# Starts an Xvfb of the given size; sets $display to its name.
+start_xvfb() {
+  local name=$1 size=$2
+  start "$name" Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp 3>"$work/$name.display"
+  for _ in $(seq 100); do
+    [[ -s $work/$name.display ]] && break
+    sleep 0.1
+  done
+  [[ -s $work/$name.display ]] || { echo "page.sh: Xvfb $name did not start" >&2; exit 1; }
+  display=:$(head -n1 "$work/$name.display")
+}
+
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+wait_listening() {
+  local port=$1
+  for _ in $(seq 100); do
+    [[ -n $(ss -ltnH "sport = :$port") ]] && return 0
+    sleep 0.1
+  done
+  echo "page.sh: nothing listens on port $port" >&2
+  exit 1
+}
+
+# Starts a server on a served display: "ours" or "peer"; sets $port and $server.
+start_server() {
+  local kind=$1 served=$2
+  port=$(free_port)
+  if [[ $kind == ours ]]; then
+    start server "$build/lumivue-server" --display "$served" --no-window --port "$port" --home "$work/home.$port"
+  else
+    start server x11vnc -display "$served" -rfbport "$port" -localhost -shared -forever -nopw
+  fi
+  server=$last
+  wait_listening "$port"
+}
+
+# Starts the page's server, relaying to 127.0.0.1:PORT: our bridge or
+# websockify with noVNC; sets $relay and $url.
+start_relay() {
+  local kind=$1 to_port=$2 http
+  http=$(free_port)
+  if [[ $kind == ours ]]; then
+    start relay "$build/lumivue-viewer" web "127.0.0.1:$to_port" --http "127.0.0.1:$http"
+    relay=$last
+    for _ in $(seq 100); do
+      url=$(grep -o 'http://[^ ]*' "$work/relay.log" | head -n1 || true)
+      [[ -n $url ]] && break
+      sleep 0.1
+    done
+    [[ -n $url ]] || { echo "page.sh: the bridge printed no address" >&2; exit 1; }
+  else
+    start relay websockify --web "$novnc" "127.0.0.1:$http" "127.0.0.1:$to_port"
+    relay=$last
+    wait_listening "$http"
+    url="http://127.0.0.1:$http/vnc.html?autoconnect=true&host=127.0.0.1&port=$http"
+  fi
+}
+
+# Starts the delaying proxy in front of 127.0.0.1:PORT; sets $proxy and $proxy_port.
+start_proxy() {
+  local to_port=$1
+  start proxy python3 "$here/delaying_proxy.py" "$to_port" 100
+  proxy=$last
+  for _ in $(seq 100); do
+    [[ -s $work/proxy.log ]] && break
+    sleep 0.1
+  done
+  [[ -s $work/proxy.log ]] || { echo "page.sh: the proxy did not start" >&2; exit 1; }
+  proxy_port=$(head -n1 "$work/proxy.log")
+}
+
+# Runs page_probe.mjs on the page at $url, the served display given.
+page_probe() {
+  local served=$1
+  shift
+  node "$here/page_probe.mjs" "$tools" "$chromium" "$url" "$served" "$@"
+}
+
+start_xvfb served 1600x1000x24
+served=$display
+start_xvfb still 1920x1080x24
+still=$display
+start echo "$probe" echo-window "$served"
+start echo_still "$probe" echo-window "$still"
+
+declare -A result
+echo "page.sh: Chromium with a blank page" >&2
+url=about:blank
+read -r blank _ < <(page_probe "$still" still 10)
+for kind in ours peer; do
+  echo "page.sh: $kind: change to screen ($samples samples)" >&2
+  start_server "$kind" "$served"
+  start_relay "$kind" "$port"
+  read -r result[$kind.change.median] result[$kind.change.p90] _ result[$kind.change.missed] \
+    < <(page_probe "$served" change "$samples")
+  stop "$relay"
+
+  echo "page.sh: $kind: frames shown through a 100 ms round trip" >&2
+  start_proxy "$port"
+  start_relay "$kind" "$proxy_port"
+  result[$kind.fps]=$(page_probe "$served" frames 10 20)
+  stop "$relay"
+  stop "$proxy"
+  stop "$server"
+
+  echo "page.sh: $kind: CPU and bytes for a still 1920x1080 screen" >&2
+  start_server "$kind" "$still"
+  start_relay "$kind" "$port"
+  read -r result[$kind.cpu] result[$kind.bytes] result[$kind.relay_cpu] result[$kind.server_cpu] \
+    < <(page_probe "$still" still 10 "$relay" "$server")
+  stop "$relay"
+  stop "$server"
+done
+
+row() {
+  local label=$1 key=$2
+  awk -v label="$label" -v ours="${result[ours.$key]}" -v peer="${result[peer.$key]}" 'BEGIN {
+    ratio = peer > 0 ? sprintf("%.2f", ours / peer) : "peer 0"
+    printf "| %s | %s | %s | %s |\n", label, ours, peer, ratio
+  }'
+}
+
+echo "| measure | lumivue-server + lumivue-viewer web | x11vnc + websockify + noVNC | ours / noVNC |"
+echo "|---|---|---|---|"
+row "still 1920x1080: Chromium CPU, all processes (s/s)" cpu
+row "still 1920x1080: bytes a second the page receives" bytes
+row "still 1920x1080: bridge / websockify CPU (s/s)" relay_cpu
+row "still 1920x1080: server CPU (s/s)" server_cpu
+row "100 ms round trip, a change every 20 ms: frames shown a second" fps
+row "change to screen, median (ms)" change.median
+row "change to screen, 90th percentile (ms)" change.p90
+echo "Chromium's CPU with a blank page: $blank s/s"
+echo "samples that showed nothing within 5 s: ours ${result[ours.change.missed]}, noVNC ${result[peer.change.missed]}"
