@@ -214,7 +214,8 @@ TEST_F(BridgeTest, ViewOnlyPassesScreenRequestsAndNoInput) {
   BridgeOptions options = toFakeDevice();
   options.viewOnly = true;
   RunningBridge bridge(options);
-  EXPECT_TRUE((*bridge).pageAddress().ends_with("&view=only"));
+  EXPECT_EQ((*bridge).pageAddress(), bridge.origin() + "/?token=" + kToken + "&device=127.0.0.1:" +
+                                         std::to_string(device_.local_endpoint().port()) + "&view=only");
   WebSocket ws(io_);
   openWebSocket(ws, bridge);
   tcp::socket device = acceptDevice();

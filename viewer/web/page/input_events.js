@@ -8,7 +8,6 @@ export const WM_KEYUP = 0x101;
 export const WM_MOUSEMOVE = 0x200;
 export const WM_LBUTTONDOWN = 0x201;
 export const WM_LBUTTONUP = 0x202;
-export const WM_LBUTTONDBLCLK = 0x203;
 export const WM_IME_CHAR = 0x286;
 
 export function keyEvent(virtualKey, down) {
