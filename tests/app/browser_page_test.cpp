@@ -2,7 +2,8 @@
 // program: the canvas shows the device's dialog as the desktop viewer's
 // snapshot does, pixel for pixel; a click on "..." opens the clients dialog,
 // and text typed in the browser (keys and characters off the US keyboard,
-// mixed) arrives in the device's field in order; a lost
+// mixed, and keys of German and French layouts) arrives in the device's
+// field in order; a lost
 // connection comes back; a second tab says it waits while the first is
 // served, and is served once it has gone.
 #include <gtest/gtest.h>
@@ -104,6 +105,12 @@ TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
       "type:web zo\xC3\xAB 42",
       "press:Shift+KeyA",
       "type:\xC3\xA9t\xC3\xA9",
+      // Other layouts type what their keys show, the held Shift not kept:
+      // German Shift+0 and Shift+7, French Shift+& and é.
+      "layout-key:= Digit0 shift",
+      "layout-key:/ Digit7 shift",
+      "layout-key:1 Digit1 shift",
+      "layout-key:\xC3\xA9 Digit2",
       click(Centre(ControlRect(IDD_CLIENT, IDC_CLIENT_HOST))),
       "type:127.0.0.1",
       "press:Shift+Semicolon",
@@ -133,7 +140,7 @@ TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
   const auto stored = app_test::StoredClients(server.home());
   ASSERT_TRUE(stored);
   ASSERT_EQ(stored->size(), 1u);
-  EXPECT_EQ(stored->front().name, u"web zo\u00EB 42A\u00E9t\u00E9");
+  EXPECT_EQ(stored->front().name, u"web zo\u00EB 42A\u00E9t\u00E9=/1\u00E9");
   EXPECT_EQ(stored->front().host, u"127.0.0.1:9");
 }
 

@@ -13,6 +13,9 @@
 //   changed         the canvas differs from what it showed before the last click
 //   type:TEXT       typed on the keyboard (characters off a US key as text)
 //   press:KEYS      keys pressed together and released, e.g. Shift+Semicolon
+//   layout-key:KEY CODE [shift]  a key of another layout, as the browser
+//                   reports it (e.g. "= Digit0 shift", German Shift+0), sent
+//                   through DevTools, with Shift held around it if given
 //   second-tab      a second tab opens the page and says it waits (the device
 //                   serves one viewer at a time); the first tab is closed and
 //                   the second, once the device serves it, takes the steps on
@@ -28,7 +31,7 @@ const [tools, viewerProgram, devicePort, chromium, ...steps] = process.argv.slic
 const puppeteer = createRequire(join(tools, "package.json"))("puppeteer-core");
 
 const BOUND_MS = 30000;
-// Two clicks closer than this in time and place would be a double tap.
+// Two clicks closer than this in time and place would be a double click on the device.
 const CLICK_SPACING_MS = 600;
 
 async function within(what, check) {
@@ -126,6 +129,20 @@ async function openPage(browser, address) {
   return page;
 }
 
+// A key of a layout the browser does not have, as DevTools delivers it: the
+// page hears the key, the code and the text a person's keyboard reports.
+async function pressLayoutKey(page, argument) {
+  const [key, code, shifted] = argument.split(" ");
+  const session = await page.createCDPSession();
+  const modifiers = shifted === "shift" ? 8 : 0;
+  const shift = { key: "Shift", code: "ShiftLeft", windowsVirtualKeyCode: 16 };
+  if (modifiers) await session.send("Input.dispatchKeyEvent", { type: "rawKeyDown", modifiers, ...shift });
+  await session.send("Input.dispatchKeyEvent", { type: "keyDown", key, code, text: key, unmodifiedText: key, modifiers });
+  await session.send("Input.dispatchKeyEvent", { type: "keyUp", key, code, modifiers });
+  if (modifiers) await session.send("Input.dispatchKeyEvent", { type: "keyUp", modifiers: 0, ...shift });
+  await session.detach();
+}
+
 async function run() {
   const { bridge, address } = startBridge();
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true,
@@ -174,6 +191,8 @@ async function run() {
         await page.evaluate(() => window.openedSockets.at(-1).close());
         await within(`${step}: lost`, async () => (await statusOf(page)).includes("connection lost"));
         await within(`${step}: served again`, async () => (await statusOf(page)).endsWith("connected"));
+      } else if (kind === "layout-key") {
+        await pressLayoutKey(page, argument);
       } else if (kind === "press") {
         const keys = argument.split("+");
         for (const key of keys) await page.keyboard.down(key);
