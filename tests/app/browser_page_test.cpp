@@ -3,9 +3,9 @@
 // snapshot does, pixel for pixel; a click on "..." opens the clients dialog,
 // and text typed in the browser (keys and characters off the US keyboard,
 // mixed, and keys of German and French layouts) arrives in the device's
-// field in order; a lost
-// connection comes back; a second tab says it waits while the first is
-// served, and is served once it has gone.
+// field in order; a lost connection comes back; a page whose bridge was
+// started again (a new token) says to open the new address; a second tab
+// says it waits while the first is served, and is served once it has gone.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -126,6 +126,9 @@ TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
       "changed",
       click(CaptionOk()),
       "changed",
+      // A bridge started again refuses the old address, and the page says to open the new one.
+      "bridge-restarted",
+      "dialog",
       // A second tab waits its turn, and shows the device once the first has gone.
       "second-tab",
       "dialog",

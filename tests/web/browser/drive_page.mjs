@@ -21,6 +21,9 @@
 //                   the second, once the device serves it, takes the steps on
 //   reconnect       the page's connection drops, as when the network goes; the
 //                   page says so and is served again on a new one
+//   bridge-restarted  the bridge is started again on the same port, with a new
+//                   token: the page says to open the new address; the tab
+//                   then opens it
 import { spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -43,8 +46,8 @@ async function within(what, check) {
   throw new Error(`${what}: not within ${BOUND_MS} ms`);
 }
 
-function startBridge() {
-  const bridge = spawn(viewerProgram, ["web", `127.0.0.1:${devicePort}`, "--http", "127.0.0.1:0"],
+function startBridge(httpPort = 0) {
+  const bridge = spawn(viewerProgram, ["web", `127.0.0.1:${devicePort}`, "--http", `127.0.0.1:${httpPort}`],
                        { stdio: ["ignore", "pipe", "inherit"] });
   const address = new Promise((resolve, reject) => {
     let text = "";
@@ -144,7 +147,7 @@ async function pressLayoutKey(page, argument) {
 }
 
 async function run() {
-  const { bridge, address } = startBridge();
+  let { bridge, address } = startBridge();
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true,
                                            args: ["--no-sandbox", "--window-size=800,800"] });
   try {
@@ -191,6 +194,15 @@ async function run() {
         await page.evaluate(() => window.openedSockets.at(-1).close());
         await within(`${step}: lost`, async () => (await statusOf(page)).includes("connection lost"));
         await within(`${step}: served again`, async () => (await statusOf(page)).endsWith("connected"));
+      } else if (kind === "bridge-restarted") {
+        const ended = new Promise((resolve) => bridge.once("exit", resolve));
+        bridge.kill();
+        await ended;
+        ({ bridge, address } = startBridge(new URL(await page.url()).port));
+        const newAddress = await address;
+        await within(`${step}: told`, async () => (await statusOf(page)).includes("open the new address"));
+        await page.goto(newAddress);
+        await within(`${step}: served`, async () => (await statusOf(page)).endsWith("connected"));
       } else if (kind === "layout-key") {
         await pressLayoutKey(page, argument);
       } else if (kind === "press") {
