@@ -5,7 +5,8 @@
 // mixed, and keys of German and French layouts) arrives in the device's
 // field in order; a lost connection comes back; a page whose bridge was
 // started again (a new token) says to open the new address; a second tab
-// says it waits while the first is served, and is served once it has gone.
+// says it waits while the first is served, and is served once it has gone;
+// a view-only page offers no typing and sends no input.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -131,6 +132,9 @@ TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
       "dialog",
       // A second tab waits its turn, and shows the device once the first has gone.
       "second-tab",
+      "dialog",
+      // Started view-only, the bridge serves a page that sends no input.
+      "view-only",
       "dialog",
   };
   std::vector<std::string> arguments = {LUMIVUE_DRIVE_PAGE, kTools.string(), test_support::ViewerProgram(),

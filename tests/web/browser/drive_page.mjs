@@ -13,6 +13,9 @@
 //   changed         the canvas differs from what it showed before the last click
 //   type:TEXT       typed on the keyboard (characters off a US key as text)
 //   press:KEYS      keys pressed together and released, e.g. Shift+Semicolon
+//   view-only       the bridge is started again with --view-only and the tab
+//                   opens its address: the page says "view only", offers no
+//                   typing, and a click and a key send the device nothing
 //   layout-key:KEY CODE [shift]  a key of another layout, as the browser
 //                   reports it (e.g. "= Digit0 shift", German Shift+0), sent
 //                   through DevTools, with Shift held around it if given
@@ -46,8 +49,8 @@ async function within(what, check) {
   throw new Error(`${what}: not within ${BOUND_MS} ms`);
 }
 
-function startBridge(httpPort = 0) {
-  const bridge = spawn(viewerProgram, ["web", `127.0.0.1:${devicePort}`, "--http", `127.0.0.1:${httpPort}`],
+function startBridge(httpPort = 0, options = []) {
+  const bridge = spawn(viewerProgram, ["web", `127.0.0.1:${devicePort}`, "--http", `127.0.0.1:${httpPort}`, ...options],
                        { stdio: ["ignore", "pipe", "inherit"] });
   const address = new Promise((resolve, reject) => {
     let text = "";
@@ -121,10 +124,17 @@ async function openPage(browser, address) {
   await page.evaluateOnNewDocument(() => {
     const Original = window.WebSocket;
     window.openedSockets = [];
+    // The command byte of each message the page sends.
+    window.sentCommands = "";
     window.WebSocket = class extends Original {
       constructor(...options) {
         super(...options);
         window.openedSockets.push(this);
+      }
+
+      send(data) {
+        window.sentCommands += String.fromCharCode(new Uint8Array(data.buffer ?? data, data.byteOffset ?? 0)[0]);
+        super.send(data);
       }
     };
   });
@@ -203,6 +213,23 @@ async function run() {
         await within(`${step}: told`, async () => (await statusOf(page)).includes("open the new address"));
         await page.goto(newAddress);
         await within(`${step}: served`, async () => (await statusOf(page)).endsWith("connected"));
+      } else if (kind === "view-only") {
+        const ended = new Promise((resolve) => bridge.once("exit", resolve));
+        bridge.kill();
+        await ended;
+        ({ bridge, address } = startBridge(0, ["--view-only"]));
+        await page.goto(await address);
+        await within(`${step}: served`, async () => (await statusOf(page)) === "connected - view only");
+        const offered = await page.$$eval("#keyboard, #paste, #extra-keys", (elements) =>
+          elements.filter((element) => element.offsetParent !== null).length);
+        if (offered !== 0) throw new Error(`${step}: ${offered} typing controls shown`);
+        const box = await (await page.$("#screen")).boundingBox();
+        await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        await page.keyboard.press("KeyA");
+        const sent = await page.evaluate(() => window.sentCommands);
+        if (!/^[AB]+$/.test(sent)) throw new Error(`${step}: the page sent "${sent}"`);
+        const status = await statusOf(page);
+        if (status !== "connected - view only") throw new Error(`${step}: the page says "${status}"`);
       } else if (kind === "layout-key") {
         await pressLayoutKey(page, argument);
       } else if (kind === "press") {
