@@ -271,9 +271,11 @@ for (const type of ["pointerup", "pointercancel"]) {
 }
 canvas.addEventListener("contextmenu", (event) => event.preventDefault());
 
-// Ctrl+V and Shift+Insert paste the browser's clipboard, as the paste event brings it.
+// Ctrl+V (Cmd+V on a Mac) and Shift+Insert paste the browser's clipboard,
+// as the paste event brings it.
 function pastes(event) {
-  return (event.ctrlKey && !event.altKey && event.key.toLowerCase() === "v") || (event.shiftKey && event.key === "Insert");
+  const v = (event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === "v";
+  return v || (event.shiftKey && event.key === "Insert");
 }
 
 let composing = false;
