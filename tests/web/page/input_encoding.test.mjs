@@ -2,7 +2,8 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { absoluteAxis, eventsToType } from "../../../viewer/web/page/input_events.js";
+import { absoluteAxis } from "../../../viewer/web/page/input_events.js";
+import { Keyboard } from "../../../viewer/web/page/keyboard.js";
 import { encodeInputEvent } from "../../../viewer/web/page/request_encoding.js";
 import { namedVirtualKey, virtualKeyAt } from "../../../viewer/web/page/virtual_keys.js";
 import { readJson } from "./device_frames.mjs";
@@ -11,7 +12,7 @@ const cases = readJson("input.json");
 
 test("each character types as the same event bytes", () => {
   for (const [codePoint, hex] of cases.typing) {
-    const bytes = eventsToType(codePoint).map((event) => Buffer.from(encodeInputEvent(event)).toString("hex"));
+    const bytes = new Keyboard().type(codePoint).map((event) => Buffer.from(encodeInputEvent(event)).toString("hex"));
     assert.equal(bytes.join(""), hex, `U+${codePoint.toString(16)}`);
   }
 });
