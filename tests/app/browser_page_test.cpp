@@ -2,9 +2,11 @@
 // program: the canvas shows the device's dialog as the desktop viewer's
 // snapshot does, pixel for pixel; a click on "..." opens the clients dialog,
 // and text typed in the browser (keys and characters off the US keyboard,
-// mixed) arrives in the device's field in order; a lost
-// connection comes back; a second tab says it waits while the first is
-// served, and is served once it has gone.
+// mixed, and keys of German and French layouts) arrives in the device's
+// field in order; a lost connection comes back; a page whose bridge was
+// started again (a new token) says to open the new address; a second tab
+// says it waits while the first is served, and is served once it has gone;
+// a view-only page offers no typing and sends no input.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -104,6 +106,12 @@ TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
       "type:web zo\xC3\xAB 42",
       "press:Shift+KeyA",
       "type:\xC3\xA9t\xC3\xA9",
+      // Other layouts type what their keys show, the held Shift not kept:
+      // German Shift+0 and Shift+7, French Shift+& and é.
+      "layout-key:= Digit0 shift",
+      "layout-key:/ Digit7 shift",
+      "layout-key:1 Digit1 shift",
+      "layout-key:\xC3\xA9 Digit2",
       click(Centre(ControlRect(IDD_CLIENT, IDC_CLIENT_HOST))),
       "type:127.0.0.1",
       "press:Shift+Semicolon",
@@ -119,8 +127,14 @@ TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
       "changed",
       click(CaptionOk()),
       "changed",
+      // A bridge started again refuses the old address, and the page says to open the new one.
+      "bridge-restarted",
+      "dialog",
       // A second tab waits its turn, and shows the device once the first has gone.
       "second-tab",
+      "dialog",
+      // Started view-only, the bridge serves a page that sends no input.
+      "view-only",
       "dialog",
   };
   std::vector<std::string> arguments = {LUMIVUE_DRIVE_PAGE, kTools.string(), test_support::ViewerProgram(),
@@ -133,7 +147,7 @@ TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
   const auto stored = app_test::StoredClients(server.home());
   ASSERT_TRUE(stored);
   ASSERT_EQ(stored->size(), 1u);
-  EXPECT_EQ(stored->front().name, u"web zo\u00EB 42A\u00E9t\u00E9");
+  EXPECT_EQ(stored->front().name, u"web zo\u00EB 42A\u00E9t\u00E9=/1\u00E9");
   EXPECT_EQ(stored->front().host, u"127.0.0.1:9");
 }
 

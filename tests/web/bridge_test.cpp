@@ -207,6 +207,43 @@ TEST_F(BridgeTest, ADeviceThatDoesNotAcceptInTimeEndsTheWebSocketWithAReason) {
   EXPECT_EQ(view(ws.reason().reason), "cannot reach the device: no connection within 300 ms");
 }
 
+// A view-only bridge passes screen requests, even those whose bytes look like
+// an input event, and ends the WebSocket at the first input event: the
+// device sees none of the message that holds it.
+TEST_F(BridgeTest, ViewOnlyPassesScreenRequestsAndNoInput) {
+  BridgeOptions options = toFakeDevice();
+  options.viewOnly = true;
+  RunningBridge bridge(options);
+  EXPECT_EQ((*bridge).pageAddress(), bridge.origin() + "/?token=" + kToken + "&device=127.0.0.1:" +
+                                         std::to_string(device_.local_endpoint().port()) + "&view=only");
+  WebSocket ws(io_);
+  openWebSocket(ws, bridge);
+  tcp::socket device = acceptDevice();
+
+  const std::string frameRequest(
+      "B\x14\0\0\0"
+      "CCCCCCCCCCCCCCCCCCCC",
+      25);
+  const std::vector<std::string> passing = {"A", frameRequest.substr(0, 3), frameRequest.substr(3), "A"};
+  std::string passed;
+  for (const std::string& message : passing) {
+    sendMessage(ws, message);
+    passed += message;
+  }
+  EXPECT_EQ(readFromDevice(device, passed.size()), passed);
+
+  const std::string inputEvent("C\x01\x01\0\0\x41\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 21);
+  sendMessage(ws, "A" + inputEvent);
+  EXPECT_EQ(nextReadError(ws), websocket::error::closed);
+  EXPECT_EQ(ws.reason().code, websocket::close_code::policy_error);
+  EXPECT_EQ(view(ws.reason().reason), "view only: the bridge relays no input to the device");
+  char byte = 0;
+  std::optional<ErrorCode> read;
+  device.async_read_some(asio::buffer(&byte, 1), [&](const ErrorCode& error, std::size_t) { read = error; });
+  ASSERT_TRUE(runUntilSet(io_, read));
+  EXPECT_EQ(*read, asio::error::eof) << "the device got a byte of the refused message";
+}
+
 TEST_F(BridgeTest, BrowserClosingClosesTheDeviceConnection) {
   RunningBridge bridge(toFakeDevice());
   WebSocket ws(io_);

@@ -146,6 +146,8 @@ WebCommand parseWeb(ArgumentList& arguments) {
       command.listen = true;
     } else if (option == "--http") {
       command.http = parseHttpAddress(arguments.valueOf(option));
+    } else if (option == "--view-only") {
+      command.viewOnly = true;
     } else {
       return false;
     }

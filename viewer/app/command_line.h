@@ -76,6 +76,8 @@ struct WebCommand {
   // answered to begin each further answer; a first answer is awaited without
   // limit (web::BridgeOptions::deviceTimeout).
   std::chrono::milliseconds timeout = kDefaultReplyTimeout;
+  // --view-only: the bridge relays no input to the device.
+  bool viewOnly = false;
 };
 
 using Command = std::variant<HelpCommand, InfoCommand, SnapshotCommand, ViewCommand, TapCommand, KeyCommand,

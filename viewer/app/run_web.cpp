@@ -11,6 +11,7 @@ void runWeb(const WebCommand& command, std::ostream& out) {
   options.device = {command.device.host, command.device.port};
   options.deviceConnectsOut = command.listen;
   options.deviceTimeout = command.timeout;
+  options.viewOnly = command.viewOnly;
   web::WebBridge bridge(options);
   if (command.listen) out << "waiting for the device on " << command.device.host << ":" << bridge.devicePort() << "\n";
   out << "open " << bridge.pageAddress() << "\n" << std::flush;

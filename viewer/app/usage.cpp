@@ -10,8 +10,8 @@ void printUsage(std::ostream& out) {
          "       lumivue-viewer tap HOST[:PORT] X Y\n"
          "       lumivue-viewer key HOST[:PORT] VK [--down | --up]\n"
          "       lumivue-viewer type HOST[:PORT] TEXT\n"
-         "       lumivue-viewer web HOST[:PORT] [--http [ADDR:]PORT]\n"
-         "       lumivue-viewer web --listen [[HOST:]PORT] [--http [ADDR:]PORT]\n"
+         "       lumivue-viewer web HOST[:PORT] [--http [ADDR:]PORT] [--view-only]\n"
+         "       lumivue-viewer web --listen [[HOST:]PORT] [--http [ADDR:]PORT] [--view-only]\n"
          "       lumivue-viewer help | --help\n"
          "every command that talks to a device also takes --timeout MS (default 10000)\n"
          "\n"
@@ -41,7 +41,8 @@ void printUsage(std::ostream& out) {
          "  --down, --up       key: only press, or only release\n"
          "  --timeout MS       longest wait for the device to answer\n"
          "  --listen           web: wait for the device to connect out, on [HOST:]PORT (default every address, 1024)\n"
-         "  --http [ADDR:]PORT web: where the page is served (default 127.0.0.1:8080)\n";
+         "  --http [ADDR:]PORT web: where the page is served (default 127.0.0.1:8080)\n"
+         "  --view-only        web: show the screen only; the bridge relays no input to the device\n";
 }
 
 }  // namespace lumivue::viewer

@@ -28,6 +28,8 @@ struct BridgeOptions {
   // only once that viewer has gone, and the page says it is waiting. A device
   // that connects out is awaited without limit too.
   std::chrono::milliseconds deviceTimeout{10000};
+  // --view-only: the device's screen only; no input reaches the device.
+  bool viewOnly = false;
 };
 
 }  // namespace lumivue::web

@@ -51,8 +51,12 @@ http::response<http::string_body> reply(http::status status, unsigned version, b
 }  // namespace
 
 HttpSession::HttpSession(tcp::socket socket, std::string token, std::shared_ptr<DeviceLink> device,
-                         std::shared_ptr<IdleSessions> idle)
-    : stream_(std::move(socket)), token_(std::move(token)), device_(std::move(device)), idle_(std::move(idle)) {}
+                         std::shared_ptr<IdleSessions> idle, bool viewOnly)
+    : stream_(std::move(socket)),
+      token_(std::move(token)),
+      device_(std::move(device)),
+      idle_(std::move(idle)),
+      viewOnly_(viewOnly) {}
 
 HttpSession::~HttpSession() { leaveIdle(); }
 
@@ -90,7 +94,7 @@ void HttpSession::onRequest(const ErrorCode& error) {
 
 void HttpSession::upgrade(Request request) {
   stream_.expires_never();
-  std::make_shared<Relay>(stream_.release_socket(), device_)->start(std::move(request));
+  std::make_shared<Relay>(stream_.release_socket(), device_, viewOnly_)->start(std::move(request));
 }
 
 HttpSession::Response HttpSession::answer(const Request& request) const {

@@ -23,9 +23,10 @@ namespace lumivue::web {
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
  public:
   // While it waits for a request, the session is among `idle`, to be shed
-  // when the bridge runs out of descriptors.
+  // when the bridge runs out of descriptors. A view-only session's
+  // WebSocket relays no input.
   HttpSession(boost::asio::ip::tcp::socket socket, std::string token, std::shared_ptr<DeviceLink> device,
-              std::shared_ptr<IdleSessions> idle);
+              std::shared_ptr<IdleSessions> idle, bool viewOnly);
   ~HttpSession();
   HttpSession(const HttpSession&) = delete;
   HttpSession& operator=(const HttpSession&) = delete;
@@ -56,6 +57,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession> {
   std::shared_ptr<Response> response_;
   std::shared_ptr<IdleSessions> idle_;
   std::optional<IdleSessions::Ticket> idleTicket_;
+  bool viewOnly_;
 };
 
 }  // namespace lumivue::web

@@ -26,10 +26,11 @@ constexpr std::size_t kMostHeldBytes = 1024 * 1024;
 
 }  // namespace
 
-Relay::Relay(tcp::socket browser, std::shared_ptr<DeviceLink> device)
+Relay::Relay(tcp::socket browser, std::shared_ptr<DeviceLink> device, bool viewOnly)
     : browser_(std::move(browser)),
       link_(std::move(device)),
       device_(browser_.get_executor()),
+      inputGate_(viewOnly ? std::optional<InputGate>(std::in_place) : std::nullopt),
       timeout_(link_->timeout()),
       answerDeadline_(browser_.get_executor()) {}
 
@@ -103,6 +104,9 @@ void Relay::onBrowserMessage(const ErrorCode& error) {
     // The browser closed or the WebSocket broke: the device's connection goes too.
     closing_ = true;
     return closeDevice();
+  }
+  if (inputGate_ && !inputGate_->admits({static_cast<const char*>(fromBrowser_.data().data()), fromBrowser_.size()})) {
+    return closeBrowser(websocket::close_code::policy_error, "view only: the bridge relays no input to the device");
   }
   if (!deviceOpen_) {
     held_ += beast::buffers_to_string(fromBrowser_.data());

@@ -15,6 +15,9 @@
 // connection is there goes first once it is, and a browser that closes
 // meanwhile gives up its turn (a device that connects out does so once) and
 // is let go at once, with what it sent.
+//
+// A view-only relay lets no input event through: a message that holds one
+// ends the WebSocket, and none of that message reaches the device.
 #pragma once
 
 #include <array>
@@ -32,12 +35,13 @@
 #include <string>
 
 #include "viewer/web/device_link.h"
+#include "viewer/web/input_gate.h"
 
 namespace lumivue::web {
 
 class Relay : public std::enable_shared_from_this<Relay> {
  public:
-  Relay(boost::asio::ip::tcp::socket browser, std::shared_ptr<DeviceLink> device);
+  Relay(boost::asio::ip::tcp::socket browser, std::shared_ptr<DeviceLink> device, bool viewOnly);
 
   // Accepts the WebSocket the upgrade request asks for, then reaches the device.
   void start(boost::beast::http::request<boost::beast::http::string_body> upgrade);
@@ -62,8 +66,9 @@ class Relay : public std::enable_shared_from_this<Relay> {
   boost::beast::flat_buffer fromBrowser_;
   std::array<char, 64 * 1024> fromDevice_{};
   bool closing_ = false;
-  bool deviceOpen_ = false;  // the browser's messages go to the device as they come
-  std::string held_;         // read before that, to be sent first
+  bool deviceOpen_ = false;             // the browser's messages go to the device as they come
+  std::string held_;                    // read before that, to be sent first
+  std::optional<InputGate> inputGate_;  // when view-only
   std::chrono::milliseconds timeout_;
   boost::asio::steady_timer answerDeadline_;
   // Whether the device has sent anything, and the message it has yet to

@@ -46,13 +46,15 @@ struct WebBridge::State {
   std::shared_ptr<DeviceLink> device;
   std::string token;
   std::string httpHost;
+  bool viewOnly = false;
+  std::string deviceAddress;  // for the page to name; empty when the device connects out
 
   void accept() {
     http.async_accept(io, [this](const boost::system::error_code& error, tcp::socket socket) {
       if (error == asio::error::operation_aborted) return;
       if (!error) {
         nextPause = kFirstAcceptPause;
-        std::make_shared<HttpSession>(std::move(socket), token, device, idle)->start();
+        std::make_shared<HttpSession>(std::move(socket), token, device, idle, viewOnly)->start();
         return accept();
       }
       // A connection that went before it was taken leaves nothing to wait for.
@@ -75,6 +77,8 @@ WebBridge::WebBridge(const BridgeOptions& options) : state_(std::make_unique<Sta
   State& state = *state_;
   state.token = options.token.empty() ? makeAccessToken() : options.token;
   state.httpHost = options.http.host;
+  state.viewOnly = options.viewOnly;
+  if (!options.deviceConnectsOut) state.deviceAddress = options.device.host + ":" + std::to_string(options.device.port);
   const tcp::endpoint httpEndpoint = endpointOf(options.http, "page address");
   try {
     state.http.open(httpEndpoint.protocol());
@@ -109,7 +113,12 @@ std::uint16_t WebBridge::devicePort() const { return state_->device->listeningPo
 const std::string& WebBridge::token() const { return state_->token; }
 
 std::string WebBridge::pageAddress() const {
-  return "http://" + state_->httpHost + ":" + std::to_string(httpPort()) + "/?token=" + state_->token;
+  std::string address = "http://" + state_->httpHost + ":" + std::to_string(httpPort()) + "/?token=" + state_->token;
+  // The page names the device in its title.
+  if (!state_->deviceAddress.empty()) address += "&device=" + state_->deviceAddress;
+  // The page learns from its address that it is to send no input; the relay enforces it.
+  if (state_->viewOnly) address += "&view=only";
+  return address;
 }
 
 void WebBridge::run() { state_->io.run(); }

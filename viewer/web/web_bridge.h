@@ -24,7 +24,8 @@ class WebBridge {
   // The port the device is awaited on; 0 when the bridge connects to it.
   std::uint16_t devicePort() const;
   const std::string& token() const;
-  // What a browser opens: "http://HOST:PORT/?token=...".
+  // What a browser opens: "http://HOST:PORT/?token=...", then "&device=HOST:PORT"
+  // unless the device connects out, and "&view=only" when view-only.
   std::string pageAddress() const;
 
   // Serves on the calling thread until stop().

@@ -13,11 +13,20 @@
 //   changed         the canvas differs from what it showed before the last click
 //   type:TEXT       typed on the keyboard (characters off a US key as text)
 //   press:KEYS      keys pressed together and released, e.g. Shift+Semicolon
+//   view-only       the bridge is started again with --view-only and the tab
+//                   opens its address: the page says "view only", offers no
+//                   typing, and a click and a key send the device nothing
+//   layout-key:KEY CODE [shift]  a key of another layout, as the browser
+//                   reports it (e.g. "= Digit0 shift", German Shift+0), sent
+//                   through DevTools, with Shift held around it if given
 //   second-tab      a second tab opens the page and says it waits (the device
 //                   serves one viewer at a time); the first tab is closed and
 //                   the second, once the device serves it, takes the steps on
 //   reconnect       the page's connection drops, as when the network goes; the
 //                   page says so and is served again on a new one
+//   bridge-restarted  the bridge is started again on the same port, with a new
+//                   token: the page says to open the new address; the tab
+//                   then opens it
 import { spawn } from "node:child_process";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -28,7 +37,7 @@ const [tools, viewerProgram, devicePort, chromium, ...steps] = process.argv.slic
 const puppeteer = createRequire(join(tools, "package.json"))("puppeteer-core");
 
 const BOUND_MS = 30000;
-// Two clicks closer than this in time and place would be a double tap.
+// Two clicks closer than this in time and place would be a double click on the device.
 const CLICK_SPACING_MS = 600;
 
 async function within(what, check) {
@@ -40,8 +49,8 @@ async function within(what, check) {
   throw new Error(`${what}: not within ${BOUND_MS} ms`);
 }
 
-function startBridge() {
-  const bridge = spawn(viewerProgram, ["web", `127.0.0.1:${devicePort}`, "--http", "127.0.0.1:0"],
+function startBridge(httpPort = 0, options = []) {
+  const bridge = spawn(viewerProgram, ["web", `127.0.0.1:${devicePort}`, "--http", `127.0.0.1:${httpPort}`, ...options],
                        { stdio: ["ignore", "pipe", "inherit"] });
   const address = new Promise((resolve, reject) => {
     let text = "";
@@ -115,10 +124,17 @@ async function openPage(browser, address) {
   await page.evaluateOnNewDocument(() => {
     const Original = window.WebSocket;
     window.openedSockets = [];
+    // The command byte of each message the page sends.
+    window.sentCommands = "";
     window.WebSocket = class extends Original {
       constructor(...options) {
         super(...options);
         window.openedSockets.push(this);
+      }
+
+      send(data) {
+        window.sentCommands += String.fromCharCode(new Uint8Array(data.buffer ?? data, data.byteOffset ?? 0)[0]);
+        super.send(data);
       }
     };
   });
@@ -126,8 +142,22 @@ async function openPage(browser, address) {
   return page;
 }
 
+// A key of a layout the browser does not have, as DevTools delivers it: the
+// page hears the key, the code and the text a person's keyboard reports.
+async function pressLayoutKey(page, argument) {
+  const [key, code, shifted] = argument.split(" ");
+  const session = await page.createCDPSession();
+  const modifiers = shifted === "shift" ? 8 : 0;
+  const shift = { key: "Shift", code: "ShiftLeft", windowsVirtualKeyCode: 16 };
+  if (modifiers) await session.send("Input.dispatchKeyEvent", { type: "rawKeyDown", modifiers, ...shift });
+  await session.send("Input.dispatchKeyEvent", { type: "keyDown", key, code, text: key, unmodifiedText: key, modifiers });
+  await session.send("Input.dispatchKeyEvent", { type: "keyUp", key, code, modifiers });
+  if (modifiers) await session.send("Input.dispatchKeyEvent", { type: "keyUp", modifiers: 0, ...shift });
+  await session.detach();
+}
+
 async function run() {
-  const { bridge, address } = startBridge();
+  let { bridge, address } = startBridge();
   const browser = await puppeteer.launch({ executablePath: chromium, headless: true,
                                            args: ["--no-sandbox", "--window-size=800,800"] });
   try {
@@ -174,6 +204,34 @@ async function run() {
         await page.evaluate(() => window.openedSockets.at(-1).close());
         await within(`${step}: lost`, async () => (await statusOf(page)).includes("connection lost"));
         await within(`${step}: served again`, async () => (await statusOf(page)).endsWith("connected"));
+      } else if (kind === "bridge-restarted") {
+        const ended = new Promise((resolve) => bridge.once("exit", resolve));
+        bridge.kill();
+        await ended;
+        ({ bridge, address } = startBridge(new URL(await page.url()).port));
+        const newAddress = await address;
+        await within(`${step}: told`, async () => (await statusOf(page)).includes("open the new address"));
+        await page.goto(newAddress);
+        await within(`${step}: served`, async () => (await statusOf(page)).endsWith("connected"));
+      } else if (kind === "view-only") {
+        const ended = new Promise((resolve) => bridge.once("exit", resolve));
+        bridge.kill();
+        await ended;
+        ({ bridge, address } = startBridge(0, ["--view-only"]));
+        await page.goto(await address);
+        await within(`${step}: served`, async () => (await statusOf(page)) === "connected - view only");
+        const offered = await page.$$eval("#keyboard, #paste, #extra-keys", (elements) =>
+          elements.filter((element) => element.offsetParent !== null).length);
+        if (offered !== 0) throw new Error(`${step}: ${offered} typing controls shown`);
+        const box = await (await page.$("#screen")).boundingBox();
+        await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+        await page.keyboard.press("KeyA");
+        const sent = await page.evaluate(() => window.sentCommands);
+        if (!/^[AB]+$/.test(sent)) throw new Error(`${step}: the page sent "${sent}"`);
+        const status = await statusOf(page);
+        if (status !== "connected - view only") throw new Error(`${step}: the page says "${status}"`);
+      } else if (kind === "layout-key") {
+        await pressLayoutKey(page, argument);
       } else if (kind === "press") {
         const keys = argument.split("+");
         for (const key of keys) await page.keyboard.down(key);

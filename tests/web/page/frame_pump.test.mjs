@@ -173,9 +173,15 @@ test("input goes out at once with a frame request behind it, and the screen is l
   await bench.runUntil(answered + 3);
   const before = bench.device.requests.length;
   const key = [{ message: 0x100, wParam: 0x41 }, { message: 0x101, wParam: 0x41 }];
-  bench.pump.send(key);
+  let keyAnswered = false;
+  bench.pump.send(key).then(() => {
+    keyAnswered = true;
+  });
   assert.equal(bench.device.commands().slice(before), "CCB", "not waiting for a timer or a display frame");
+  await new Promise((resolve) => setImmediate(resolve));
+  assert.equal(keyAnswered, false, "sent, not yet answered");
   await bench.runUntil(answered + 1003);
+  assert.equal(keyAnswered, true, "what the page sends resolves once the device has answered it");
   const lively = bench.frameRequests(answered + 3, answered + 1003).length;
   assert.ok(lively >= FULL_RATE - 1, `${lively} requests in the second after the input`);
 

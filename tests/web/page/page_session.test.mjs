@@ -5,7 +5,6 @@ import { test } from "node:test";
 
 import { DeviceClient, DeviceError, WAITING_NOTICE, WAITING_NOTICE_MS } from "../../../viewer/web/page/device_client.js";
 import { FrameFeed } from "../../../viewer/web/page/frame_feed.js";
-import { Keyboard } from "../../../viewer/web/page/keyboard.js";
 import { Stylus } from "../../../viewer/web/page/stylus.js";
 import { payloadOf, readBytes, sequences } from "./device_frames.mjs";
 
@@ -130,42 +129,22 @@ test("replies the protocol does not allow end the conversation", async () => {
   }
 });
 
-test("pointer presses, drags and double taps are the stylus", () => {
+test("pointer presses and drags are the stylus; a double click goes as two clicks", () => {
   const screen = { width: 240, height: 320 };
   const stylus = new Stylus();
   const messages = (events) => events.map((event) => event.message);
-  assert.deepEqual(messages(stylus.move(1, 1, screen)), []);
-  assert.deepEqual(stylus.press(0, 0, 1000, screen), [{ message: 0x201, wParam: 0, x: 136, y: 102 }]);
+  assert.deepEqual(messages(stylus.move(1, 1, screen)), [], "no drag before a press");
+  assert.deepEqual(stylus.press(0, 0, screen), [{ message: 0x201, wParam: 0, x: 136, y: 102 }]);
   assert.deepEqual(messages(stylus.move(5, 5, screen)), [0x200]);
   assert.deepEqual(messages(stylus.release(5, 5, screen)), [0x202]);
-  assert.deepEqual(messages(stylus.press(6, 5, 1200, screen)), [0x203]);
-  assert.deepEqual(messages(stylus.move(7, 7, screen)), []);
-  assert.deepEqual(messages(stylus.release(7, 7, screen)), []);
-  assert.deepEqual(messages(stylus.press(7, 7, 1300, screen)), [0x201], "a third press starts over");
-  assert.deepEqual(messages(stylus.release(7, 7, screen)), [0x202]);
-  assert.deepEqual(messages(stylus.press(100, 7, 1400, screen)), [0x201], "too far for a double tap");
+  // The second click at once and in the same place: its own press and release.
+  assert.deepEqual(messages(stylus.press(5, 5, screen)), [0x201]);
+  assert.deepEqual(messages(stylus.move(6, 6, screen)), [0x200]);
+  assert.deepEqual(messages(stylus.release(6, 6, screen)), [0x202]);
+  assert.deepEqual(messages(stylus.release(6, 6, screen)), [], "released once");
+  stylus.press(100, 7, screen);
   assert.deepEqual(stylus.letGo(), [{ message: 0x202, wParam: 0, x: 27443, y: 1536 }]);
   assert.deepEqual(stylus.letGo(), []);
-  stylus.release(0, 0, screen);
-  assert.deepEqual(messages(stylus.press(100, 7, 2000, screen)), [0x201], "too late for a double tap");
-});
-
-test("keys go as virtual keys, other text as characters", () => {
-  const keyboard = new Keyboard();
-  assert.deepEqual(keyboard.keyDown("Shift", "ShiftLeft", false), [{ message: 0x100, wParam: 0x10 }]);
-  assert.deepEqual(keyboard.keyDown("!", "Digit1", false), [{ message: 0x100, wParam: 0x31 }]);
-  assert.deepEqual(keyboard.keyUp("Shift", "ShiftLeft"), [{ message: 0x101, wParam: 0x10 }]);
-  assert.deepEqual(keyboard.keyUp("1", "Digit1"), [{ message: 0x101, wParam: 0x31 }]);
-  assert.deepEqual(keyboard.keyUp("1", "Digit1"), [], "released once");
-  assert.equal(keyboard.keyDown("é", "Digit2", false), null);
-  assert.equal(keyboard.keyDown("q", "KeyQ", true), null, "AltGr types another character");
-  assert.equal(keyboard.keyDown("7", "Numpad7", false), null);
-  assert.deepEqual(keyboard.text("é7€"), { events: [{ message: 0x286, wParam: 0xc3a9 }, { message: 0x286, wParam: 0x3700 }],
-                                          unsendable: "€" });
-  keyboard.keyDown("a", "KeyA", false);
-  keyboard.keyDown("Control", "ControlLeft", false);
-  assert.deepEqual(keyboard.releaseAll().map((event) => [event.message, event.wParam]), [[0x101, 0x41], [0x101, 0x11]]);
-  assert.deepEqual(keyboard.releaseAll(), []);
 });
 
 // A socket whose replies the test hands over when it chooses, and a clock

@@ -39,12 +39,14 @@ export class FramePump {
   }
 
   // Input events go to the device at once, and a frame request follows for
-  // their echo.
+  // their echo. Resolves once the device has answered them all.
   send(events) {
-    if (this.stopped || events.length === 0) return;
-    for (const event of events) this.feed.sendInput(event).catch((error) => this.#fail(error));
+    if (this.stopped || events.length === 0) return Promise.resolve();
+    const answers = events.map((event) => this.feed.sendInput(event));
+    for (const answer of answers) answer.catch((error) => this.#fail(error));
     this.policy.inputSent(this.clock.now());
     this.#plan();
+    return Promise.all(answers);
   }
 
   // Milliseconds, or null before any reply.

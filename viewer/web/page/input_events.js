@@ -1,14 +1,10 @@
 // The input events the page sends, built for each kind the device takes.
 
-import { keyStrokeFor } from "./us_keyboard.js";
-import { VK_SHIFT } from "./virtual_keys.js";
-
 export const WM_KEYDOWN = 0x100;
 export const WM_KEYUP = 0x101;
 export const WM_MOUSEMOVE = 0x200;
 export const WM_LBUTTONDOWN = 0x201;
 export const WM_LBUTTONUP = 0x202;
-export const WM_LBUTTONDBLCLK = 0x203;
 export const WM_IME_CHAR = 0x286;
 
 export function keyEvent(virtualKey, down) {
@@ -27,18 +23,6 @@ export function characterEvent(codePoint) {
   if (codePoint <= 0 || codePoint >= 0x800) return null;
   const wParam = codePoint < 0x80 ? codePoint << 8 : ((0xc0 | (codePoint >> 6)) << 8) | (0x80 | (codePoint & 0x3f));
   return { message: WM_IME_CHAR, wParam };
-}
-
-// What types one character: its US key, with Shift around it where needed,
-// or a character event; empty when the character cannot travel.
-export function eventsToType(codePoint) {
-  const stroke = keyStrokeFor(codePoint);
-  if (stroke) {
-    const press = [keyEvent(stroke.virtualKey, true), keyEvent(stroke.virtualKey, false)];
-    return stroke.shift ? [keyEvent(VK_SHIFT, true), ...press, keyEvent(VK_SHIFT, false)] : press;
-  }
-  const event = characterEvent(codePoint);
-  return event ? [event] : [];
 }
 
 // A screen pixel as the device's absolute pointer position, 0..65535 across

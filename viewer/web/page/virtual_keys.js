@@ -1,15 +1,12 @@
 // The device's virtual-key codes, and which of them a browser key names.
 // Letters and digits are their upper-case ASCII codes.
 
-import { keyStrokeFor } from "./us_keyboard.js";
-
 export const VK_BACK = 0x08;
 export const VK_TAB = 0x09;
 export const VK_RETURN = 0x0d;
 export const VK_SHIFT = 0x10;
 export const VK_CONTROL = 0x11;
 export const VK_MENU = 0x12;
-export const VK_CAPITAL = 0x14;
 export const VK_ESCAPE = 0x1b;
 export const VK_SPACE = 0x20;
 export const VK_PRIOR = 0x21;
@@ -39,22 +36,29 @@ export const VK_OEM_7 = 0xde; // ' "
 
 const NAMED_KEYS = new Map([
   ["Backspace", VK_BACK], ["Tab", VK_TAB], ["Enter", VK_RETURN], ["Shift", VK_SHIFT],
-  ["Control", VK_CONTROL], ["Alt", VK_MENU], ["CapsLock", VK_CAPITAL], ["Escape", VK_ESCAPE],
+  ["Control", VK_CONTROL], ["Alt", VK_MENU], ["Escape", VK_ESCAPE],
   ["PageUp", VK_PRIOR], ["PageDown", VK_NEXT], ["End", VK_END], ["Home", VK_HOME],
   ["ArrowLeft", VK_LEFT], ["ArrowUp", VK_UP], ["ArrowRight", VK_RIGHT], ["ArrowDown", VK_DOWN],
   ["Insert", VK_INSERT], ["Delete", VK_DELETE],
 ]);
 
-// The virtual key for a KeyboardEvent's `key` and `code`, or null. A key
-// that types a character names the US key for that character, either of
-// its two; the keypad's digits and signs have no key here and go as
-// typed text, as on the desktop viewer.
-export function virtualKeyFor(key, code = "") {
+// The virtual key of a key that types no character (Enter, arrows, F-keys,
+// modifiers), by its KeyboardEvent `key`, or null.
+export function namedVirtualKey(key) {
   if (NAMED_KEYS.has(key)) return NAMED_KEYS.get(key);
   const fKey = /^F([1-9]|1[0-2])$/.exec(key);
-  if (fKey) return VK_F1 + Number(fKey[1]) - 1;
-  if (code.startsWith("Numpad")) return null;
-  if ([...key].length !== 1 || key === "\t" || key === "\n" || key === "\r") return null;
-  const stroke = keyStrokeFor(key.codePointAt(0));
-  return stroke ? stroke.virtualKey : null;
+  return fKey ? VK_F1 + Number(fKey[1]) - 1 : null;
+}
+
+// The US key at a KeyboardEvent `code` (the key's place, whatever the
+// layout), for combinations such as Ctrl+C; null for a place with none.
+const PLACES = new Map([
+  ["Semicolon", VK_OEM_1], ["Equal", VK_OEM_PLUS], ["Comma", VK_OEM_COMMA], ["Minus", VK_OEM_MINUS],
+  ["Period", VK_OEM_PERIOD], ["Slash", VK_OEM_2], ["Backquote", VK_OEM_3], ["BracketLeft", VK_OEM_4],
+  ["Backslash", VK_OEM_5], ["BracketRight", VK_OEM_6], ["Quote", VK_OEM_7], ["Space", VK_SPACE],
+]);
+export function virtualKeyAt(code) {
+  const place = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(code);
+  if (place) return (place[1] ?? place[2]).codePointAt(0);
+  return PLACES.get(code) ?? null;
 }
