@@ -122,12 +122,12 @@ test("a still screen is asked 5 times a second, a lively one 60, and a change br
   await bench.runUntil(10000);
   const still = bench.frameRequests(3000, 10000).length;
   assert.ok(still >= STILL_RATE * 7 - 1 && still <= STILL_RATE * 7 + 1, `${still} requests while still`);
-  // Waiting costs a timer and an animation frame or two a request, not a frame for every display refresh.
+  // Waiting costs a timer a request and no animation frame: one asked for
+  // makes the browser draw, which a still page need not.
   const framesRun = bench.framesRun;
   const timersRun = bench.timersRun;
   await bench.runUntil(11000);
-  assert.ok(bench.framesRun - framesRun <= 3 * STILL_RATE,
-            `${bench.framesRun - framesRun} animation frames in a still second`);
+  assert.equal(bench.framesRun - framesRun, 0, "animation frames in a still second");
   assert.ok(bench.timersRun - timersRun <= STILL_RATE + 1, `${bench.timersRun - timersRun} timers in a still second`);
 
   // The device's screen changes: the reply after the change brings full rate back at once.
@@ -168,8 +168,9 @@ test("input goes out at once with a frame request behind it, and the screen is l
   const bench = new Bench({ roundTrip: 10 });
   bench.pump.start();
   await bench.runUntil(5000);
-  // Between two requests of the still screen, none in flight.
-  const answered = Math.max(5000, bench.frameRequests(0, 5000).at(-1).at + 10);
+  // Just after a reply of the still screen, the next request far off: none in flight.
+  await bench.runUntil(6000, () => bench.time > 5000 && bench.inFlight === 0);
+  const answered = bench.time;
   await bench.runUntil(answered + 3);
   const before = bench.device.requests.length;
   const key = [{ message: 0x100, wParam: 0x41 }, { message: 0x101, wParam: 0x41 }];

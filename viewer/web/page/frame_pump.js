@@ -70,13 +70,14 @@ export class FramePump {
     this.#cancelTimer();
     const at = this.policy.nextRequestAt(now, this.outstanding);
     if (at === null) return;
-    // A long wait sleeps until a display frame before its end; a short one
-    // (twice that, so that the timer's end never asks again) takes frames.
+    // A long wait (a still screen) is a timer that asks itself: an animation
+    // frame asked for makes the browser draw a frame, which a still page
+    // need not. A short one takes the display's frames.
     if (at - now > 2 * FRAME_MS) {
       this.timer = this.clock.setTimer(() => {
         this.timer = null;
-        this.#plan();
-      }, at - now - FRAME_MS);
+        this.#tick(this.clock.now());
+      }, at - now);
       return;
     }
     this.frame = this.clock.nextFrame((time) => {
