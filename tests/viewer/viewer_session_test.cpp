@@ -94,6 +94,13 @@ class ViewerSessionTest : public ::testing::Test {
     return event;
   }
 
+  static SDL_Event windowEvent(Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    return event;
+  }
+
   client::testing::ScopedEnvironment driver_{"SDL_VIDEODRIVER", "offscreen"};
   RgbaImage expected_;
   std::unique_ptr<SdlVideo> video_;
@@ -130,8 +137,8 @@ TEST_F(ViewerSessionTest, ASmallChangeRedrawsItsRowsAndKeepsTheRest) {
 }
 
 // A click turns into the stylus going down and up at the device pixel under
-// the pointer, in the device's absolute space; a double click ends in a
-// double tap; keys and typed text arrive as their events.
+// the pointer, in the device's absolute space; a double click is two such
+// clicks; keys and typed text arrive as their events.
 TEST_F(ViewerSessionTest, MouseAndKeyboardBecomeInputEvents) {
   ServingDevice device;
   auto session = open(connectTo(device));
@@ -147,23 +154,88 @@ TEST_F(ViewerSessionTest, MouseAndKeyboardBecomeInputEvents) {
   typed.type = SDL_TEXTINPUT;
   std::strcpy(typed.text.text, "\xC3\xBC");  // u with diaeresis
   push(typed);
-  ASSERT_TRUE(stepUntil(*session, [&] { return device.inputEvents().size() >= 6; }));
+  ASSERT_TRUE(stepUntil(*session, [&] { return device.inputEvents().size() >= 7; }));
 
   const auto events = device.inputEvents();
-  ASSERT_EQ(events.size(), 6u);
+  ASSERT_EQ(events.size(), 7u);
   const std::uint16_t x = client::absoluteAxis(10, 240);
   const std::uint16_t y = client::absoluteAxis(20, 320);
-  const std::uint32_t codes[] = {client::WM_LBUTTONDOWN, client::WM_LBUTTONUP, client::WM_LBUTTONDBLCLK};
-  for (int i = 0; i < 3; ++i) {
+  const std::uint32_t codes[] = {client::WM_LBUTTONDOWN, client::WM_LBUTTONUP, client::WM_LBUTTONDOWN,
+                                 client::WM_LBUTTONUP};
+  for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(events[i].uMsg, codes[i]) << i;
     EXPECT_EQ(events[i].x, x) << i;
     EXPECT_EQ(events[i].y, y) << i;
   }
-  EXPECT_EQ(events[3].uMsg, client::WM_KEYDOWN);
-  EXPECT_EQ(events[3].wParam, static_cast<std::uint32_t>('X'));
-  EXPECT_EQ(events[4].uMsg, client::WM_KEYUP);
-  EXPECT_EQ(events[5].uMsg, client::WM_IME_CHAR);
-  EXPECT_EQ(events[5].wParam, 0xC3BCu);
+  EXPECT_EQ(events[4].uMsg, client::WM_KEYDOWN);
+  EXPECT_EQ(events[4].wParam, static_cast<std::uint32_t>('X'));
+  EXPECT_EQ(events[5].uMsg, client::WM_KEYUP);
+  EXPECT_EQ(events[6].uMsg, client::WM_IME_CHAR);
+  EXPECT_EQ(events[6].wParam, 0xC3BCu);
+}
+
+// Closing the window with Alt+F4 while the stylus is down: the device hears
+// the stylus and the keys still held let go before the viewer hangs up, and
+// no second release of a key already released.
+TEST_F(ViewerSessionTest, ClosingTheWindowLetsGoOfWhatIsHeld) {
+  ServingDevice device;
+  auto session = open(connectTo(device));
+  ASSERT_TRUE(stepUntil(*session, [&] { return showsPicture(*session, expected_); }));
+  push(key(SDL_KEYDOWN, SDLK_x));
+  push(key(SDL_KEYUP, SDLK_x));
+  push(button(SDL_MOUSEBUTTONDOWN, 21, 41, 1));
+  push(key(SDL_KEYDOWN, SDLK_LALT));
+  push(key(SDL_KEYDOWN, SDLK_F4));
+  push(windowEvent(SDL_WINDOWEVENT_CLOSE));
+  session->run();
+  session.reset();
+  device.join();
+
+  const auto events = device.inputEvents();
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> expected = {{client::WM_KEYDOWN, 'X'},
+                                                                         {client::WM_KEYUP, 'X'},
+                                                                         {client::WM_LBUTTONDOWN, 0},
+                                                                         {client::WM_KEYDOWN, client::VK_MENU},
+                                                                         {client::WM_KEYDOWN, client::VK_F1 + 3},
+                                                                         {client::WM_LBUTTONUP, 0},
+                                                                         {client::WM_KEYUP, client::VK_MENU},
+                                                                         {client::WM_KEYUP, client::VK_F1 + 3}};
+  ASSERT_EQ(events.size(), expected.size());
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].uMsg, expected[i].first) << i;
+    if (events[i].uMsg != client::WM_LBUTTONDOWN && events[i].uMsg != client::WM_LBUTTONUP) {
+      EXPECT_EQ(events[i].wParam, expected[i].second) << i;
+    }
+  }
+  EXPECT_EQ(events[5].x, client::absoluteAxis(10, 240));
+  EXPECT_EQ(events[5].y, client::absoluteAxis(20, 320));
+}
+
+// View only: clicks, keys and text reach no one, also on closing; the title
+// says so.
+TEST_F(ViewerSessionTest, ViewOnlySendsNoInput) {
+  ServingDevice device;
+  SessionSettings settings;
+  settings.viewOnly = true;
+  auto session = open(connectTo(device), settings);
+  const auto title = [&] { return std::string(SDL_GetWindowTitle(session->window())); };
+  ASSERT_TRUE(stepUntil(*session, [&] { return showsPicture(*session, expected_); }));
+  EXPECT_TRUE(stepUntil(*session, [&] { return title().find("(view only)") != std::string::npos; })) << title();
+  push(button(SDL_MOUSEBUTTONDOWN, 21, 41, 1));
+  push(button(SDL_MOUSEBUTTONUP, 21, 41, 1));
+  push(button(SDL_MOUSEBUTTONDOWN, 21, 41, 1));
+  push(key(SDL_KEYDOWN, SDLK_LCTRL));
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::strcpy(typed.text.text, "\xC3\xBC");
+  push(typed);
+  push(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  push(windowEvent(SDL_WINDOWEVENT_CLOSE));
+  session->run();
+  session.reset();
+  device.join();
+  EXPECT_TRUE(device.inputEvents().empty());
+  for (const std::uint8_t command : device.commands()) EXPECT_NE(command, std::uint8_t{'C'});
 }
 
 // At scale 1 the window is as wide as the device's screen, 240 pixels: too

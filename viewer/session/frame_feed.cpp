@@ -17,6 +17,9 @@ using Clock = FrameStats::Clock;
 // replies and stop() end it sooner.
 constexpr std::chrono::hours kIdleWait{1};
 
+// How long stop() lets the sender try to send the input still queued.
+constexpr std::chrono::seconds kLastInputBound{1};
+
 struct Geometry {
   int width = 0;
   int height = 0;
@@ -62,8 +65,12 @@ void FrameFeed::stop() {
   queue_.close();
   {
     // Under the lock, so that the reader cannot miss the close between
-    // looking and waiting.
-    const std::lock_guard lock(mutex_);
+    // looking and waiting. The sender sends what input is queued before it
+    // ends: the releases of a closing window must reach the device, but a
+    // device that does not take them holds the viewer up only so long.
+    std::unique_lock lock(mutex_);
+    asked_.notify_all();
+    asked_.wait_for(lock, kLastInputBound, [this] { return end_.has_value(); });
   }
   asked_.notify_all();
   connection_.interrupt();
@@ -127,6 +134,9 @@ void FrameFeed::run(Side side) {
 void FrameFeed::sendRequests() {
   std::uint64_t framesAsked = 0;
   for (;;) {
+    // Looked at before taking the events, so that the last ones queued before
+    // the close still go.
+    const bool closing = queue_.closed();
     for (const client::InputEvent& event : queue_.takeAll()) {
       {
         const std::lock_guard lock(mutex_);
@@ -136,7 +146,7 @@ void FrameFeed::sendRequests() {
       asked_.notify_one();
       connection_.sendInputEvent(event);
     }
-    if (queue_.closed()) return finish(FeedEnd::Stopped, std::nullopt);
+    if (closing) return finish(FeedEnd::Stopped, std::nullopt);
 
     std::optional<client::FrameRequest> request;
     Clock::time_point wakeAt;

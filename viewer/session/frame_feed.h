@@ -67,7 +67,8 @@ class FrameFeed {
   // Why the feed failed, when it did.
   std::optional<client::ClientError> failure() const;
 
-  // Ends the feed at once, also in the middle of a request; waits for its threads.
+  // Ends the feed, also in the middle of a request, once the input already
+  // queued is sent (a second at most); waits for its threads.
   void stop();
 
  private:
