@@ -238,6 +238,87 @@ TEST_F(ViewerSessionTest, ViewOnlySendsNoInput) {
   for (const std::uint8_t command : device.commands()) EXPECT_NE(command, std::uint8_t{'C'});
 }
 
+// Resized, the window scales the picture to fit, keeping its aspect, with
+// bars beside it and blended edges; F12 shows it 1:1, centred, or scrolled by
+// the wheel where the window is smaller. The pointer follows each view, and
+// the view's keys and the wheel never reach the device.
+TEST_F(ViewerSessionTest, TheViewScalesToFitOrScrollsAtActualSize) {
+  using Rgb = std::array<std::uint8_t, 3>;
+  constexpr Rgb kBlack{0, 0, 0};
+  constexpr Rgb kWhite{255, 255, 255};
+  constexpr Rgb kRed{255, 0, 0};
+  constexpr Rgb kBlue{0, 0, 255};
+  ServingDevice device;
+  auto session = open(connectTo(device));
+  ASSERT_TRUE(stepUntil(*session, [&] { return showsPicture(*session, expected_); }));
+  const auto pixel = [&](int x, int y) { return client::testing::windowPixel(session->window(), x, y); };
+  const auto click = [&](int x, int y) {
+    push(button(SDL_MOUSEBUTTONDOWN, x, y, 1));
+    push(button(SDL_MOUSEBUTTONUP, x, y, 1));
+  };
+
+  // 600x400 holds the 240x320 screen at 1.25: 300x400, from x = 150.
+  SDL_SetWindowSize(session->window(), 600, 400);
+  ASSERT_TRUE(stepUntil(*session, [&] { return pixel(153, 3) == kRed && pixel(10, 10) == kBlack; }));
+  EXPECT_EQ(pixel(590, 390), kBlack);
+  EXPECT_EQ(pixel(275, 125), kWhite);
+  EXPECT_EQ(pixel(445, 395), kBlue);
+  // The red square's edge, device x 10, falls inside window pixel 162.
+  bool blended = false;
+  for (int x = 158; x <= 166; ++x) blended = blended || (pixel(x, 3) != kRed && pixel(x, 3) != kWhite);
+  EXPECT_TRUE(blended) << "the scaled picture is not filtered";
+  click(275, 250);
+
+  push(key(SDL_KEYDOWN, SDLK_F12));
+  push(key(SDL_KEYUP, SDLK_F12));
+  // 1:1 in 600x400: centred at (180, 40).
+  ASSERT_TRUE(stepUntil(*session, [&] { return pixel(185, 45) == kRed && pixel(175, 45) == kBlack; }));
+  EXPECT_EQ(pixel(180 + 235, 40 + 315), kBlue);
+  click(280, 240);
+  // Taken before the window changes again.
+  ASSERT_TRUE(stepUntil(*session, [&] { return device.inputEvents().size() >= 4; }));
+
+  // 1:1 in 200x200: the wheel scrolls 48 pixels a notch, up to the screen's edges.
+  SDL_SetWindowSize(session->window(), 200, 200);
+  ASSERT_TRUE(stepUntil(*session, [&] { return pixel(5, 5) == kRed; }));
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.x = 1;
+  wheel.wheel.y = -3;
+  push(wheel);
+  ASSERT_TRUE(stepUntil(*session, [&] { return pixel(195, 195) == kBlue && pixel(5, 5) == kWhite; }));
+  click(0, 0);
+
+  ASSERT_TRUE(stepUntil(*session, [&] { return device.inputEvents().size() >= 6; }));
+  const auto events = device.inputEvents();
+  ASSERT_EQ(events.size(), 6u);
+  const std::pair<int, int> pixels[] = {{100, 200}, {100, 200}, {40, 120}};
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    EXPECT_EQ(events[i].uMsg, i % 2 == 0 ? client::WM_LBUTTONDOWN : client::WM_LBUTTONUP) << i;
+    EXPECT_EQ(events[i].x, client::absoluteAxis(pixels[i / 2].first, 240)) << i;
+    EXPECT_EQ(events[i].y, client::absoluteAxis(pixels[i / 2].second, 320)) << i;
+  }
+}
+
+// F11 makes the window full screen and back; the device hears nothing of it.
+TEST_F(ViewerSessionTest, F11TogglesFullScreen) {
+  ServingDevice device;
+  auto session = open(connectTo(device));
+  const auto fullScreen = [&] { return (SDL_GetWindowFlags(session->window()) & SDL_WINDOW_FULLSCREEN) != 0; };
+  push(key(SDL_KEYDOWN, SDLK_F11));
+  push(key(SDL_KEYUP, SDLK_F11));
+  ASSERT_TRUE(stepUntil(*session, fullScreen));
+  push(key(SDL_KEYDOWN, SDLK_F11));
+  push(key(SDL_KEYUP, SDLK_F11));
+  push(key(SDL_KEYDOWN, SDLK_q));
+  push(key(SDL_KEYUP, SDLK_q));
+  ASSERT_TRUE(stepUntil(*session, [&] { return !fullScreen() && device.inputEvents().size() >= 2; }));
+  const auto events = device.inputEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].wParam, static_cast<std::uint32_t>('Q'));
+  EXPECT_EQ(events[1].wParam, static_cast<std::uint32_t>('Q'));
+}
+
 // At scale 1 the window is as wide as the device's screen, 240 pixels: too
 // narrow for the whole status line.
 TEST_F(ViewerSessionTest, NarrowWindowsTitleIsTheShortStatusLine) {
