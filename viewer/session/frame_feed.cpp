@@ -65,12 +65,18 @@ void FrameFeed::stop() {
   queue_.close();
   {
     // Under the lock, so that the reader cannot miss the close between
-    // looking and waiting. The sender sends what input is queued before it
-    // ends: the releases of a closing window must reach the device, but a
-    // device that does not take them holds the viewer up only so long.
+    // looking and waiting. The input still queued goes first, and the device
+    // answers it before the hang-up: closing on replies not yet read resets
+    // the connection, and the device may lose what it has not read yet. The
+    // releases of a closing window must arrive; a device that does not take
+    // them holds the viewer up only so long.
     std::unique_lock lock(mutex_);
     asked_.notify_all();
-    asked_.wait_for(lock, kLastInputBound, [this] { return end_.has_value(); });
+    inputDone_.wait_for(lock, kLastInputBound, [this] {
+      const bool inputAwaited = std::any_of(outstanding_.begin(), outstanding_.end(),
+                                            [](const auto& request) { return !request.has_value(); });
+      return end_ && (end_ != FeedEnd::Stopped || !inputAwaited);
+    });
   }
   asked_.notify_all();
   connection_.interrupt();
@@ -109,6 +115,7 @@ void FrameFeed::finish(FeedEnd end, std::optional<client::ClientError> failure) 
     failure_ = std::move(failure);
   }
   asked_.notify_all();
+  inputDone_.notify_all();
   queue_.wake();
   // The other side may be waiting for the device.
   if (end == FeedEnd::Failed) connection_.interrupt();
@@ -191,8 +198,11 @@ void FrameFeed::readReplies() {
     }
     if (!request) {
       connection_.receiveInputAcknowledgement();
-      const std::lock_guard lock(mutex_);
-      outstanding_.pop_front();
+      {
+        const std::lock_guard lock(mutex_);
+        outstanding_.pop_front();
+      }
+      inputDone_.notify_all();
       continue;
     }
 
