@@ -35,7 +35,22 @@ ViewerWindow::ViewerWindow(int width, int height, int scale, const std::string& 
   window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, opening.width,
                                  opening.height, SDL_WINDOW_RESIZABLE));
   if (!window_) throw WindowError(std::string("cannot open the window: ") + SDL_GetError());
+  // Shown, the window may know its frame, which needs room too.
+  fitWindow();
   redraw();
+}
+
+Extent ViewerWindow::room() const {
+  Extent room = usableDesktop();
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+  if (SDL_GetWindowBordersSize(window_.get(), &top, &left, &bottom, &right) == 0) {
+    room.width -= left + right;
+    room.height -= top + bottom;
+  }
+  return room;
 }
 
 Extent ViewerWindow::size() const {
@@ -52,7 +67,7 @@ ViewArea ViewerWindow::area() const {
 
 void ViewerWindow::fitWindow() {
   if ((SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0) return;
-  const Extent wanted = openingSize(screen(), scale_, usableDesktop());
+  const Extent wanted = openingSize(screen(), scale_, room());
   if (size() != wanted) SDL_SetWindowSize(window_.get(), wanted.width, wanted.height);
 }
 

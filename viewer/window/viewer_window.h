@@ -49,6 +49,8 @@ class ViewerWindow {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
   };
   Extent size() const;
+  // The usable desktop less the window's frame, where the window manager has told it.
+  Extent room() const;
   Extent screen() const { return {screenWidth_, screenHeight_}; }
   ViewArea area() const;
   void fitWindow();
