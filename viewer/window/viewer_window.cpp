@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <utility>
 
+#include "viewer/window/device_window.h"
 #include "viewer/window/window_error.h"
 
 namespace lumivue::viewer {
@@ -20,6 +23,17 @@ Extent usableDesktop() {
   return {usable.w, usable.h};
 }
 
+// Beside the device's window when the device shows one on this X desktop;
+// elsewhere the window manager chooses.
+std::optional<Offset> besideDeviceWindow(Extent size) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::string_view(driver) != "x11") return std::nullopt;
+  const auto device = findDeviceWindow();
+  SDL_Rect usable{};
+  if (!device || SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::nullopt;
+  return besideDevice(*device, size, {usable.x, usable.y, usable.w, usable.h});
+}
+
 [[noreturn]] void drawingFailed() { throw WindowError(std::string("cannot draw in the window: ") + SDL_GetError()); }
 
 struct FreeSurface {
@@ -32,8 +46,10 @@ using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
 ViewerWindow::ViewerWindow(int width, int height, int scale, const std::string& title)
     : scale_(std::clamp(scale, 1, kMaxScale)), screenWidth_(width), screenHeight_(height) {
   const Extent opening = openingSize(screen(), scale_, usableDesktop());
-  window_.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, opening.width,
-                                 opening.height, SDL_WINDOW_RESIZABLE));
+  const auto place = besideDeviceWindow(opening);
+  window_.reset(SDL_CreateWindow(title.c_str(), place ? place->x : SDL_WINDOWPOS_UNDEFINED,
+                                 place ? place->y : SDL_WINDOWPOS_UNDEFINED, opening.width, opening.height,
+                                 SDL_WINDOW_RESIZABLE));
   if (!window_) throw WindowError(std::string("cannot open the window: ") + SDL_GetError());
   // Shown, the window may know its frame, which needs room too.
   fitWindow();
