@@ -17,7 +17,7 @@ using Clock = FrameStats::Clock;
 // replies and stop() end it sooner.
 constexpr std::chrono::hours kIdleWait{1};
 
-// How long stop() lets the sender try to send the input still queued.
+// How long stop() waits for the input still queued to go and be answered.
 constexpr std::chrono::seconds kLastInputBound{1};
 
 struct Geometry {

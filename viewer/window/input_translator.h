@@ -3,9 +3,11 @@
 //
 // The left button is the stylus: a press puts it down, moves while pressed
 // drag it, a release lifts it. Each click of a double click goes as it
-// happens, so the device sees two taps, as it would from a stylus. Keys with a virtual-key code go as presses and
-// releases; typed text that such a key did not already type on the device's US keyboard (other layouts' characters,
-// accents, AltGr combinations, composed text) goes as a character event.
+// happens, so the device sees two taps, as it would from a stylus. Keys with
+// a virtual-key code go as presses and releases; typed text that such a key
+// did not already type on the device's US keyboard (other layouts'
+// characters, accents, AltGr combinations, composed text) goes as a
+// character event.
 #pragma once
 
 #include <SDL_events.h>
