@@ -30,19 +30,22 @@ TEST(CommandLine, ConnectDefaults) {
   EXPECT_EQ(view.feed.maxFps, 60);  // the display's rate
   EXPECT_EQ(view.feed.frameLimit, 0u);
   EXPECT_EQ(view.scale, 1);
+  EXPECT_FALSE(view.viewOnly);
   EXPECT_EQ(view.timeout, kDefaultReplyTimeout);
 }
 
 TEST(CommandLine, ConnectOptions) {
   const auto view = parseAs<ViewCommand>({"connect", "10.0.0.2:5900", "--reduce", "2", "--scale", "3", "--max-fps", "0",
-                                          "--frames", "5", "--timeout", "250"});
+                                          "--frames", "5", "--timeout", "250", "--view-only"});
   EXPECT_EQ(view.address.port, 5900);
+  EXPECT_TRUE(view.viewOnly);
   EXPECT_EQ(view.feed.depth.nBitCount, 24);
   EXPECT_EQ(view.feed.depth.nOutputBits, 2);
   EXPECT_EQ(view.scale, 3);
   EXPECT_EQ(view.feed.maxFps, 0);
   EXPECT_EQ(view.feed.frameLimit, 5u);
   EXPECT_EQ(view.timeout, std::chrono::milliseconds(250));
+  EXPECT_TRUE(parseAs<ViewCommand>({"listen", "--view-only", "5500"}).viewOnly);
 }
 
 TEST(CommandLine, Depths) {

@@ -179,6 +179,29 @@ TEST_F(FrameFeedRunTest, InputDoesNotWaitForTheNextFrame) {
   EXPECT_EQ(device.commands(), (std::vector<std::uint8_t>{'B', 'C', 'C', 'C'}));
 }
 
+// Input queued right before stop() still reaches the device before the feed
+// hangs up: the releases of a closing window must not be lost.
+TEST_F(FrameFeedRunTest, StopSendsTheInputQueuedBeforeIt) {
+  ServingDevice device;
+  FrameFeed feed(connectTo(device), {depthOf(16, 0), 0.01, 0}, [] {});
+  ASSERT_TRUE(ShownPicture(feed).where([](const RgbaImage&) { return true; }));
+  // Many, so that the sender is still at them when stop() comes.
+  constexpr std::uint8_t kKeys = 100;
+  feed.send(client::pointerEvent(client::WM_LBUTTONUP, 100, 200));
+  for (std::uint8_t key = 0; key < kKeys; ++key) feed.send(client::keyEvent(key, false));
+  feed.stop();
+  EXPECT_EQ(feed.end(), FeedEnd::Stopped);
+  device.join();
+
+  const auto events = device.inputEvents();
+  ASSERT_EQ(events.size(), kKeys + 1u);
+  EXPECT_EQ(events[0].uMsg, client::WM_LBUTTONUP);
+  for (std::uint8_t key = 0; key < kKeys; ++key) {
+    EXPECT_EQ(events[key + 1u].uMsg, client::WM_KEYUP);
+    EXPECT_EQ(events[key + 1u].wParam, key);
+  }
+}
+
 TEST_F(FrameFeedRunTest, FrameLimitEndsTheFeed) {
   ServingDevice device;
   std::atomic<int> news{0};

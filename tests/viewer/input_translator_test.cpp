@@ -107,13 +107,17 @@ TEST_F(InputTranslatorTest, DragOutsideTheWindowStaysOnTheScreen) {
           pointerAt(client::WM_LBUTTONUP, 239, 0)});
 }
 
-// The second press of a double click is the double tap; the device lifts the
-// stylus itself, so its release sends nothing.
-TEST_F(InputTranslatorTest, DoubleClickIsADoubleTap) {
+// Each press and release of a quick series goes as it happens, whatever SDL
+// counts: the device's own double-click event would add a whole double click
+// after the first click, three taps where the user made two.
+TEST_F(InputTranslatorTest, DoubleAndTripleClicksAreThatManyTaps) {
   expect(feed({button(SDL_MOUSEBUTTONDOWN, 60, 80, 1), button(SDL_MOUSEBUTTONUP, 60, 80, 1),
-               button(SDL_MOUSEBUTTONDOWN, 60, 80, 2), motion(70, 90), button(SDL_MOUSEBUTTONUP, 60, 80, 2)}),
+               button(SDL_MOUSEBUTTONDOWN, 60, 80, 2), motion(70, 90), button(SDL_MOUSEBUTTONUP, 70, 90, 2),
+               button(SDL_MOUSEBUTTONDOWN, 70, 90, 3), button(SDL_MOUSEBUTTONUP, 70, 90, 3)}),
          {pointerAt(client::WM_LBUTTONDOWN, 30, 40), pointerAt(client::WM_LBUTTONUP, 30, 40),
-          pointerAt(client::WM_LBUTTONDBLCLK, 30, 40)});
+          pointerAt(client::WM_LBUTTONDOWN, 30, 40), pointerAt(client::WM_MOUSEMOVE, 35, 45),
+          pointerAt(client::WM_LBUTTONUP, 35, 45), pointerAt(client::WM_LBUTTONDOWN, 35, 45),
+          pointerAt(client::WM_LBUTTONUP, 35, 45)});
 }
 
 TEST_F(InputTranslatorTest, OtherButtonsAreNotTheStylus) {
@@ -162,6 +166,22 @@ TEST_F(InputTranslatorTest, LosingTheFocusReleasesEverything) {
           keyed(client::WM_KEYDOWN, client::VK_CONTROL), keyed(client::WM_KEYDOWN, 'B'),
           pointerAt(client::WM_LBUTTONUP, 20, 30), keyed(client::WM_KEYUP, client::VK_CONTROL),
           keyed(client::WM_KEYUP, 'B')});
+}
+
+// Letting go on closing: ups for the stylus and the keys still held, where
+// the stylus was last; nothing for what was already released, and nothing the
+// second time.
+TEST_F(InputTranslatorTest, ReleaseAllLetsGoOfWhatIsHeldOnly) {
+  EXPECT_TRUE(translator.releaseAll().events.empty());
+  feed({key(SDL_KEYDOWN, SDLK_LALT), key(SDL_KEYDOWN, SDLK_x), key(SDL_KEYUP, SDLK_x),
+        button(SDL_MOUSEBUTTONDOWN, 8, 8), motion(50, 70), key(SDL_KEYDOWN, SDLK_F4)});
+  expect(translator.releaseAll().events,
+         {pointerAt(client::WM_LBUTTONUP, 25, 35), keyed(client::WM_KEYUP, client::VK_MENU),
+          keyed(client::WM_KEYUP, client::VK_F1 + 3)});
+  EXPECT_TRUE(translator.releaseAll().events.empty());
+  // A click already done leaves nothing held.
+  feed({button(SDL_MOUSEBUTTONDOWN, 8, 8), button(SDL_MOUSEBUTTONUP, 8, 8)});
+  EXPECT_TRUE(translator.releaseAll().events.empty());
 }
 
 }  // namespace

@@ -116,6 +116,8 @@ ViewCommand parseView(std::string_view name, ArgumentList& arguments) {
     } else if (option == "--frames") {
       command.feed.frameLimit =
           static_cast<std::uint64_t>(parseNumber(option, arguments.valueOf(option), 0, 1000000000));
+    } else if (option == "--view-only") {
+      command.viewOnly = true;
     } else {
       return false;
     }

@@ -41,6 +41,7 @@ struct ViewCommand {
   bool listen = false;
   FeedSettings feed;
   int scale = 1;
+  bool viewOnly = false;  // --view-only: show the screen, send no input
   std::chrono::milliseconds timeout = kDefaultReplyTimeout;
 };
 

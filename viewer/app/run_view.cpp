@@ -17,7 +17,7 @@ void runView(const ViewCommand& command, std::ostream& out) {
   // A missing display shows before the device is bothered.
   const SdlVideo video;
   std::optional<client::Connection> connection;
-  SessionSettings settings{command.feed, command.scale, {}};
+  SessionSettings settings{command.feed, command.scale, {}, command.viewOnly};
   if (command.listen) {
     client::Listener listener = client::Listener::open(command.address);
     out << "waiting for the device on " << command.address.host << ':' << listener.port() << std::endl;

@@ -3,8 +3,8 @@
 namespace lumivue::viewer {
 
 void printUsage(std::ostream& out) {
-  out << "usage: lumivue-viewer connect HOST[:PORT] [DEPTH] [--scale N] [--max-fps N] [--frames N]\n"
-         "       lumivue-viewer listen [[HOST:]PORT] [DEPTH] [--scale N] [--max-fps N] [--frames N]\n"
+  out << "usage: lumivue-viewer connect HOST[:PORT] [DEPTH] [--scale N] [--max-fps N] [--frames N] [--view-only]\n"
+         "       lumivue-viewer listen [[HOST:]PORT] [DEPTH] [--scale N] [--max-fps N] [--frames N] [--view-only]\n"
          "       lumivue-viewer info HOST[:PORT]\n"
          "       lumivue-viewer snapshot HOST[:PORT] [DEPTH] [--output-bits M] [--compress] [--out FILE]\n"
          "       lumivue-viewer tap HOST[:PORT] X Y\n"
@@ -31,10 +31,13 @@ void printUsage(std::ostream& out) {
          "    --bits N         1, 4, 8, 16, 24 or 32 bits per pixel (default 16)\n"
          "    --reduce M       a 24-bit capture reduced on the device to 1, 2 (four greys), 4 or 8 bits\n"
          "    --grey           with --bits 1, 4 or 8: grey colour table\n"
-         "  --scale N          window pixels per device pixel, 1 to 8 (default 1)\n"
+         "  --scale N          window pixels per device pixel at opening, 1 to 8 (default 1); the window\n"
+         "                     opens smaller where the desktop has not the room\n"
          "  --max-fps N        at most N frame requests a second (default 60; a still screen is asked 5 times\n"
          "                     a second, and over a slow link several requests travel at once); 0 for no limit\n"
          "  --frames N         end after N frames (default: run until the window is closed)\n"
+         "  --view-only        show the screen only: no mouse or keyboard input goes to the device\n"
+         "                     (web: the bridge relays none, whatever the page sends)\n"
          "  --output-bits M    snapshot with --bits 24: 1, 2, 4, 8 or 24; negative M compresses in bytes\n"
          "  --compress         snapshot: ask for a compressed reply\n"
          "  --out FILE         snapshot: output file, default snapshot.png\n"
@@ -42,7 +45,9 @@ void printUsage(std::ostream& out) {
          "  --timeout MS       longest wait for the device to answer\n"
          "  --listen           web: wait for the device to connect out, on [HOST:]PORT (default every address, 1024)\n"
          "  --http [ADDR:]PORT web: where the page is served (default 127.0.0.1:8080)\n"
-         "  --view-only        web: show the screen only; the bridge relays no input to the device\n";
+         "\n"
+         "in the window: F11 full screen and back; F12 the picture 1:1 (the wheel scrolls it, Shift+wheel\n"
+         "sideways) or scaled to fit; neither key goes to the device\n";
 }
 
 }  // namespace lumivue::viewer

@@ -17,6 +17,9 @@ using Clock = FrameStats::Clock;
 // replies and stop() end it sooner.
 constexpr std::chrono::hours kIdleWait{1};
 
+// How long stop() waits for the input still queued to go and be answered.
+constexpr std::chrono::seconds kLastInputBound{1};
+
 struct Geometry {
   int width = 0;
   int height = 0;
@@ -62,8 +65,18 @@ void FrameFeed::stop() {
   queue_.close();
   {
     // Under the lock, so that the reader cannot miss the close between
-    // looking and waiting.
-    const std::lock_guard lock(mutex_);
+    // looking and waiting. The input still queued goes first, and the device
+    // answers it before the hang-up: closing on replies not yet read resets
+    // the connection, and the device may lose what it has not read yet. The
+    // releases of a closing window must arrive; a device that does not take
+    // them holds the viewer up only so long.
+    std::unique_lock lock(mutex_);
+    asked_.notify_all();
+    inputDone_.wait_for(lock, kLastInputBound, [this] {
+      const bool inputAwaited = std::any_of(outstanding_.begin(), outstanding_.end(),
+                                            [](const auto& request) { return !request.has_value(); });
+      return end_ && (end_ != FeedEnd::Stopped || !inputAwaited);
+    });
   }
   asked_.notify_all();
   connection_.interrupt();
@@ -102,6 +115,7 @@ void FrameFeed::finish(FeedEnd end, std::optional<client::ClientError> failure) 
     failure_ = std::move(failure);
   }
   asked_.notify_all();
+  inputDone_.notify_all();
   queue_.wake();
   // The other side may be waiting for the device.
   if (end == FeedEnd::Failed) connection_.interrupt();
@@ -127,6 +141,9 @@ void FrameFeed::run(Side side) {
 void FrameFeed::sendRequests() {
   std::uint64_t framesAsked = 0;
   for (;;) {
+    // Looked at before taking the events, so that the last ones queued before
+    // the close still go.
+    const bool closing = queue_.closed();
     for (const client::InputEvent& event : queue_.takeAll()) {
       {
         const std::lock_guard lock(mutex_);
@@ -136,7 +153,7 @@ void FrameFeed::sendRequests() {
       asked_.notify_one();
       connection_.sendInputEvent(event);
     }
-    if (queue_.closed()) return finish(FeedEnd::Stopped, std::nullopt);
+    if (closing) return finish(FeedEnd::Stopped, std::nullopt);
 
     std::optional<client::FrameRequest> request;
     Clock::time_point wakeAt;
@@ -181,8 +198,11 @@ void FrameFeed::readReplies() {
     }
     if (!request) {
       connection_.receiveInputAcknowledgement();
-      const std::lock_guard lock(mutex_);
-      outstanding_.pop_front();
+      {
+        const std::lock_guard lock(mutex_);
+        outstanding_.pop_front();
+      }
+      inputDone_.notify_all();
       continue;
     }
 

@@ -67,7 +67,8 @@ class FrameFeed {
   // Why the feed failed, when it did.
   std::optional<client::ClientError> failure() const;
 
-  // Ends the feed at once, also in the middle of a request; waits for its threads.
+  // Ends the feed, also in the middle of a request, once the input already
+  // queued is sent and answered (a second at most); waits for its threads.
   void stop();
 
  private:
@@ -84,7 +85,8 @@ class FrameFeed {
   InputQueue queue_;
 
   mutable std::mutex mutex_;
-  std::condition_variable asked_;  // wakes the reader for a request on its way
+  std::condition_variable asked_;      // wakes the reader for a request on its way
+  std::condition_variable inputDone_;  // wakes stop() when the last input went or the feed ended
   // What each request on its way asked, oldest first: a frame request, or
   // nothing for an input event.
   std::deque<std::optional<client::FrameRequest>> outstanding_;

@@ -12,11 +12,6 @@ namespace lumivue::viewer {
 
 namespace {
 
-int devicePixel(int windowCoordinate, int viewLength, int screenLength) {
-  if (viewLength <= 0) return 0;
-  return static_cast<int>(std::int64_t{windowCoordinate} * screenLength / viewLength);
-}
-
 bool isPlainAscii(char32_t character) { return character >= 0x20 && character <= 0x7E; }
 
 }  // namespace
@@ -26,29 +21,25 @@ TranslatedInput InputTranslator::translate(const SDL_Event& event, const Pointer
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button != SDL_BUTTON_LEFT) break;
-      // SDL counts the clicks of a quick series; every second one completes a double click.
-      if (event.button.clicks >= 2 && event.button.clicks % 2 == 0) {
-        pointer(client::WM_LBUTTONDBLCLK, event.button.x, event.button.y, mapping, out);
-        stylus_ = Stylus::DoubleTapped;
-      } else {
-        pointer(client::WM_LBUTTONDOWN, event.button.x, event.button.y, mapping, out);
-        stylus_ = Stylus::Down;
-      }
+      // Not the device's double-click event, whatever SDL's click count says:
+      // the device performs that as a whole double click of its own, which
+      // after the first click's press and release would make three.
+      pointer(client::WM_LBUTTONDOWN, event.button.x, event.button.y, mapping, out);
+      stylusDown_ = true;
       break;
     case SDL_MOUSEMOTION:
-      if (stylus_ == Stylus::Down) pointer(client::WM_MOUSEMOVE, event.motion.x, event.motion.y, mapping, out);
+      if (stylusDown_) pointer(client::WM_MOUSEMOVE, event.motion.x, event.motion.y, mapping, out);
       break;
     case SDL_MOUSEBUTTONUP:
-      if (event.button.button != SDL_BUTTON_LEFT) break;
-      // The device's double tap lifts the stylus itself.
-      if (stylus_ == Stylus::Down) pointer(client::WM_LBUTTONUP, event.button.x, event.button.y, mapping, out);
-      stylus_ = Stylus::Up;
+      if (event.button.button != SDL_BUTTON_LEFT || !stylusDown_) break;
+      pointer(client::WM_LBUTTONUP, event.button.x, event.button.y, mapping, out);
+      stylusDown_ = false;
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: key(event.key, out); break;
     case SDL_TEXTINPUT: text(event.text.text, out); break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll(out);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) out = releaseAll();
       break;
     default: break;
   }
@@ -57,8 +48,9 @@ TranslatedInput InputTranslator::translate(const SDL_Event& event, const Pointer
 
 void InputTranslator::pointer(std::uint32_t code, int windowX, int windowY, const PointerMapping& mapping,
                               TranslatedInput& out) {
-  lastX_ = client::absoluteAxis(devicePixel(windowX, mapping.viewWidth, mapping.screenWidth), mapping.screenWidth);
-  lastY_ = client::absoluteAxis(devicePixel(windowY, mapping.viewHeight, mapping.screenHeight), mapping.screenHeight);
+  const Offset pixel = devicePixelAt(mapping, windowX, windowY);
+  lastX_ = client::absoluteAxis(pixel.x, mapping.screenWidth);
+  lastY_ = client::absoluteAxis(pixel.y, mapping.screenHeight);
   out.events.push_back(client::pointerEvent(code, lastX_, lastY_));
 }
 
@@ -91,14 +83,16 @@ void InputTranslator::text(const char* utf8, TranslatedInput& out) {
   }
 }
 
-void InputTranslator::releaseAll(TranslatedInput& out) {
-  if (stylus_ == Stylus::Down) out.events.push_back(client::pointerEvent(client::WM_LBUTTONUP, lastX_, lastY_));
-  stylus_ = Stylus::Up;
+TranslatedInput InputTranslator::releaseAll() {
+  TranslatedInput out;
+  if (stylusDown_) out.events.push_back(client::pointerEvent(client::WM_LBUTTONUP, lastX_, lastY_));
+  stylusDown_ = false;
   for (std::size_t key = 0; key < keysDown_.size(); ++key) {
     if (keysDown_.test(key)) out.events.push_back(client::keyEvent(static_cast<std::uint8_t>(key), false));
   }
   keysDown_.reset();
   textFromKey_ = false;
+  return out;
 }
 
 }  // namespace lumivue::viewer

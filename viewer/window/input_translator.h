@@ -2,11 +2,12 @@
 // the device should get for them; it sends nothing itself.
 //
 // The left button is the stylus: a press puts it down, moves while pressed
-// drag it, a release lifts it, and the second press of a double click is a
-// double tap. Keys with a virtual-key code go as presses and releases; typed
-// text that such a key did not already type on the device's US keyboard
-// (other layouts' characters, accents, AltGr combinations, composed text)
-// goes as a character event.
+// drag it, a release lifts it. Each click of a double click goes as it
+// happens, so the device sees two taps, as it would from a stylus. Keys with
+// a virtual-key code go as presses and releases; typed text that such a key
+// did not already type on the device's US keyboard (other layouts'
+// characters, accents, AltGr combinations, composed text) goes as a
+// character event.
 #pragma once
 
 #include <SDL_events.h>
@@ -17,17 +18,9 @@
 #include <vector>
 
 #include "viewer/protocol/input_event.h"
+#include "viewer/window/view_geometry.h"
 
 namespace lumivue::viewer {
-
-// The window area the screen is drawn in, from its top-left corner, and the
-// screen's size in device pixels.
-struct PointerMapping {
-  int viewWidth = 0;
-  int viewHeight = 0;
-  int screenWidth = 0;
-  int screenHeight = 0;
-};
 
 struct TranslatedInput {
   std::vector<client::InputEvent> events;
@@ -38,17 +31,17 @@ class InputTranslator {
  public:
   TranslatedInput translate(const SDL_Event& event, const PointerMapping& mapping);
 
- private:
-  enum class Stylus { Up, Down, DoubleTapped };
+  // Lets go of the stylus and every key this translator pressed and has not
+  // released. Without the focus the window hears no releases, and a closing
+  // window hears none either: nothing is to be left held on the device.
+  TranslatedInput releaseAll();
 
+ private:
   void pointer(std::uint32_t code, int windowX, int windowY, const PointerMapping& mapping, TranslatedInput& out);
   void key(const SDL_KeyboardEvent& event, TranslatedInput& out);
   void text(const char* utf8, TranslatedInput& out);
-  // Without the focus the window hears no releases: let go of everything
-  // rather than leave the stylus or a key held down on the device.
-  void releaseAll(TranslatedInput& out);
 
-  Stylus stylus_ = Stylus::Up;
+  bool stylusDown_ = false;
   std::uint16_t lastX_ = 0;
   std::uint16_t lastY_ = 0;
   std::bitset<256> keysDown_;

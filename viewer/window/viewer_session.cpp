@@ -58,11 +58,21 @@ void ViewerSession::run() {
 
 void ViewerSession::handle(const SDL_Event& event) {
   if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+    // Alt+F4 leaves Alt held on the device unless it is let go here; the feed
+    // sends these before it hangs up.
+    send(translator_.releaseAll());
     closedByUser_ = true;
     return;
   }
-  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) window_.redraw();
-  const TranslatedInput input = translator_.translate(event, window_.pointerMapping());
+  if (event.type == SDL_WINDOWEVENT &&
+      (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+    window_.redraw();
+  }
+  if (window_.control(event) || settings_.viewOnly) return;
+  send(translator_.translate(event, window_.pointerMapping()));
+}
+
+void ViewerSession::send(const TranslatedInput& input) {
   for (const client::InputEvent& inputEvent : input.events) feed_->send(inputEvent);
   for (const char32_t character : input.unsendable) {
     std::cerr << "lumivue-viewer: " << codePoint(character)
@@ -83,8 +93,9 @@ void ViewerSession::refreshTitle() {
   const auto now = std::chrono::steady_clock::now();
   if (now < nextTitle_) return;
   nextTitle_ = now + kTitlePeriod;
-  const StatusFacts facts{settings_.deviceName, screenWidth_, screenHeight_, settings_.feed.depth, feed_->rate(now)};
-  std::string title = titleLine(facts, window_.pointerMapping().viewWidth);
+  const std::string device = settings_.viewOnly ? settings_.deviceName + " (view only)" : settings_.deviceName;
+  const StatusFacts facts{device, screenWidth_, screenHeight_, settings_.feed.depth, feed_->rate(now)};
+  std::string title = titleLine(facts, window_.width());
   // A still screen keeps its line; the window system hears of no change.
   if (title == title_) return;
   title_ = std::move(title);

@@ -22,6 +22,7 @@ struct SessionSettings {
   FeedSettings feed;
   int scale = 1;
   std::string deviceName;  // shown in the status line
+  bool viewOnly = false;   // watch only: none of the user's input goes to the device
 };
 
 class ViewerSession {
@@ -48,6 +49,7 @@ class ViewerSession {
 
  private:
   void handle(const SDL_Event& event);
+  void send(const TranslatedInput& input);
   void takeNews();
   void refreshTitle();
 
