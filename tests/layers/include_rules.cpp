@@ -1,5 +1,6 @@
 #include "layers/include_rules.h"
 
+#include <array>
 #include <initializer_list>
 #include <map>
 #include <set>
@@ -53,19 +54,24 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
   return table;
 }
 
-// Third-party headers and the module each is private to, with the one other
+// Third-party headers and the module each is private to, with the others
 // that may share it: the viewer's counterpart, or a second layer that ties
 // the device to the same machine.
 struct ThirdParty {
   std::string_view prefix;
   std::string_view module;
-  std::string_view otherModule;
+  std::array<std::string_view, 2> otherModules;
 };
 constexpr ThirdParty kThirdParty[] = {
-    {"SDL", "platform/host", "viewer/window"},      {"png.h", "platform/ui", "viewer/protocol"},
-    {"sqlite3", "platform/registry", ""},           {"ft2build", "platform/gfx/font", ""},
-    {"freetype", "platform/gfx/font", ""},          {"xcb/", "platform/xdisplay", "platform/host"},
-    {"X11/", "platform/xdisplay", "platform/host"}, {"boost", "", "viewer/web"},
+    {"SDL", "platform/host", {"viewer/window"}},
+    {"png.h", "platform/ui", {"viewer/protocol"}},
+    {"sqlite3", "platform/registry", {}},
+    {"ft2build", "platform/gfx/font", {}},
+    {"freetype", "platform/gfx/font", {}},
+    // The viewer's window looks for the device's on the same X desktop.
+    {"xcb/", "platform/xdisplay", {"platform/host", "viewer/window"}},
+    {"X11/", "platform/xdisplay", {"platform/host"}},
+    {"boost", "", {"viewer/web"}},
 };
 
 // The program's own files (its entry point and what it keeps beside it) are
@@ -101,9 +107,12 @@ std::string CheckQuoted(std::string_view path, const std::string& from, std::str
 std::string CheckAngled(const std::string& from, std::string_view name) {
   for (const ThirdParty& library : kThirdParty) {
     if (!name.starts_with(library.prefix)) continue;
-    if (from == library.module || from == library.otherModule) return {};
-    return Text(
-        {"<", name, "> belongs to ", library.module.empty() ? library.otherModule : library.module, ", not ", from});
+    if (from == library.module) return {};
+    for (std::string_view other : library.otherModules) {
+      if (!other.empty() && from == other) return {};
+    }
+    return Text({"<", name, "> belongs to ", library.module.empty() ? library.otherModules[0] : library.module,
+                 ", not ", from});
   }
   return {};
 }

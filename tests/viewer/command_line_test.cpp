@@ -102,9 +102,11 @@ TEST(CommandLine, WebAddresses) {
     const char* http;
     std::uint16_t httpPort;
     long timeoutMs;
+    bool viewOnly = false;
   };
   const Case cases[] = {
       {{"web", "device.local"}, false, "device.local", 1024, "127.0.0.1", 8080, 10000},
+      {{"web", "h", "--view-only"}, false, "h", 1024, "127.0.0.1", 8080, 10000, true},
       {{"web", "10.0.0.2:5900", "--http", "9000"}, false, "10.0.0.2", 5900, "127.0.0.1", 9000, 10000},
       {{"web", "--http", "0.0.0.0:80", "h"}, false, "h", 1024, "0.0.0.0", 80, 10000},
       {{"web", "--listen"}, true, "0.0.0.0", 1024, "127.0.0.1", 8080, 10000},
@@ -120,6 +122,7 @@ TEST(CommandLine, WebAddresses) {
     EXPECT_EQ(web.http.host, c.http);
     EXPECT_EQ(web.http.port, c.httpPort);
     EXPECT_EQ(web.timeout.count(), c.timeoutMs);
+    EXPECT_EQ(web.viewOnly, c.viewOnly);
   }
 }
 
