@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -65,7 +66,13 @@ TEST_P(XDisplayLossTest, TheDeviceServesTheLastPictureThenTheDisplayStartedAgain
 
   std::vector<std::string> arguments = {"--display", name};
   arguments.insert(arguments.end(), GetParam().extraArguments.begin(), GetParam().extraArguments.end());
-  test_support::ServerProcess server(arguments);
+  // SDL 2.26 opens D-Bus for a window on a real X display and never frees
+  // what it took (see XDisplayWindowTest): only that is let pass, so that
+  // the window's closing and opening again is still checked for leaks.
+  test_support::TemporaryFolder suppressions;
+  const std::string dbusLeak = suppressions.path() + "/sdl-dbus.supp";
+  std::ofstream(dbusLeak) << "leak:libdbus-1.so\n";
+  test_support::ServerProcess server(arguments, {}, 0, {"LSAN_OPTIONS=suppressions=" + dbusLeak});
   ASSERT_TRUE(server.listening()) << server.output();
   client::Connection viewer = ConnectTo(server.port());
   ASSERT_EQ(viewer.screenInfo().width, 320);
