@@ -81,3 +81,13 @@ start_server() {
   server=$last
   wait_listening "$port"
 }
+
+# One row of the table: the measure, ours, the peer's and their ratio, from
+# the caller's result[ours.KEY] and result[peer.KEY].
+row() {
+  local label=$1 key=$2
+  awk -v label="$label" -v ours="${result[ours.$key]}" -v peer="${result[peer.$key]}" 'BEGIN {
+    ratio = peer > 0 ? sprintf("%.2f", ours / peer) : "peer 0"
+    printf "| %s | %s | %s | %s |\n", label, ours, peer, ratio
+  }'
+}

@@ -116,14 +116,6 @@ for kind in ours peer; do
   stop "$server"
 done
 
-row() {
-  local label=$1 key=$2
-  awk -v label="$label" -v ours="${result[ours.$key]}" -v peer="${result[peer.$key]}" 'BEGIN {
-    ratio = peer > 0 ? sprintf("%.2f", ours / peer) : "peer 0"
-    printf "| %s | %s | %s | %s |\n", label, ours, peer, ratio
-  }'
-}
-
 echo "| measure | lumivue-server + lumivue-viewer web | x11vnc + websockify + noVNC | ours / noVNC |"
 echo "|---|---|---|---|"
 row "still 1920x1080: Chromium CPU, all processes (s/s)" cpu

@@ -100,14 +100,6 @@ for kind in ours peer; do
   stop_pair
 done
 
-row() {
-  local label=$1 key=$2
-  awk -v label="$label" -v ours="${result[ours.$key]}" -v peer="${result[peer.$key]}" 'BEGIN {
-    ratio = peer > 0 ? sprintf("%.2f", ours / peer) : "peer 0"
-    printf "| %s | %s | %s | %s |\n", label, ours, peer, ratio
-  }'
-}
-
 echo "| measure | lumivue-server + lumivue-viewer | x11vnc + xtigervncviewer | ours / peer |"
 echo "|---|---|---|---|"
 row "key to echo, median (ms)" key.median
