@@ -37,6 +37,24 @@ client::Connection connectTo(const ServingDevice& device, std::chrono::milliseco
 }
 
 // The picture as the window shows it, put together from the feed's changes.
+// Two 2x1 pictures at 24 bits, and what turns one into the other.
+std::vector<std::uint8_t> RedFrame() { return client::testing::buildFrame(2, 1, 24, {}, {{0, 0, 255, 0, 0, 255}}); }
+std::vector<std::uint8_t> BlueFrame() { return client::testing::buildFrame(2, 1, 24, {}, {{255, 0, 0, 255, 0, 0}}); }
+std::vector<std::uint8_t> Xor(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  std::vector<std::uint8_t> out(a.size());
+  for (std::size_t i = 0; i < a.size(); ++i) out[i] = static_cast<std::uint8_t>(a[i] ^ b[i]);
+  return out;
+}
+
+// A frame reply compressed, as the feed asks, by the device's own compressor.
+std::vector<std::uint8_t> CompressedReply(const std::vector<std::uint8_t>& frame) {
+  std::vector<std::uint8_t> stream(2 * frame.size() + 3);
+  const int length = CompressFrame(frame.data(), static_cast<int>(frame.size()), stream.data(), 24);
+  std::vector<std::uint8_t> bytes = client::testing::le32(static_cast<std::uint32_t>(length));
+  bytes.insert(bytes.end(), stream.begin(), stream.begin() + length);
+  return bytes;
+}
+
 class ShownPicture {
  public:
   explicit ShownPicture(FrameFeed& feed) : feed_(feed) {}
@@ -243,16 +261,8 @@ TEST_F(FrameFeedRunTest, DeviceFailuresEndTheFeed) {
 // feed starts over from a new reference instead of failing or showing garbage.
 TEST_F(FrameFeedRunTest, WholeFrameForADifferenceStartsOver) {
   using client::testing::FakeDevice;
-  const std::vector<std::uint8_t> red = client::testing::buildFrame(2, 1, 24, {}, {{0, 0, 255, 0, 0, 255}});
-  const std::vector<std::uint8_t> blue = client::testing::buildFrame(2, 1, 24, {}, {{255, 0, 0, 255, 0, 0}});
-  // Compressed, as the feed asks, by the device's own compressor.
-  const auto reply = [](const std::vector<std::uint8_t>& frame) {
-    std::vector<std::uint8_t> stream(2 * frame.size() + 3);
-    const int length = CompressFrame(frame.data(), static_cast<int>(frame.size()), stream.data(), 24);
-    std::vector<std::uint8_t> bytes = client::testing::le32(static_cast<std::uint32_t>(length));
-    bytes.insert(bytes.end(), stream.begin(), stream.begin() + length);
-    return bytes;
-  };
+  const std::vector<std::uint8_t> red = RedFrame();
+  const std::vector<std::uint8_t> blue = BlueFrame();
   // Requests may already be on their way when the reply that left no frame
   // comes; those are answered "unchanged" until the new reference comes.
   std::vector<std::vector<std::uint8_t>> requests;
@@ -262,7 +272,7 @@ TEST_F(FrameFeedRunTest, WholeFrameForADifferenceStartsOver) {
       auto request = peer.receive(25);
       if (!request) return;
       requests.push_back(*request);
-      peer.send(reply(*frame));
+      peer.send(CompressedReply(*frame));
     }
     for (int more = 0; more < 20; ++more) {
       auto request = peer.receive(25);
@@ -270,7 +280,7 @@ TEST_F(FrameFeedRunTest, WholeFrameForADifferenceStartsOver) {
       requests.push_back(*request);
       if ((*request)[21] == 1) {
         newReferenceAsked = true;
-        peer.send(reply(blue));
+        peer.send(CompressedReply(blue));
         break;
       }
       peer.send(client::testing::le32(0));
@@ -310,26 +320,18 @@ TEST_F(FrameFeedRunTest, StopEndsAWaitingRequestAtOnce) {
 // frame) are each read as what was asked.
 TEST_F(FrameFeedRunTest, InputGoesOutWhileAFrameIsOnItsWay) {
   using client::testing::FakeDevice;
-  const std::vector<std::uint8_t> red = client::testing::buildFrame(2, 1, 24, {}, {{0, 0, 255, 0, 0, 255}});
-  const std::vector<std::uint8_t> blue = client::testing::buildFrame(2, 1, 24, {}, {{255, 0, 0, 255, 0, 0}});
-  std::vector<std::uint8_t> change(red.size());
-  for (std::size_t i = 0; i < red.size(); ++i) change[i] = static_cast<std::uint8_t>(red[i] ^ blue[i]);
-  const auto reply = [](const std::vector<std::uint8_t>& frame) {
-    std::vector<std::uint8_t> stream(2 * frame.size() + 3);
-    const int length = CompressFrame(frame.data(), static_cast<int>(frame.size()), stream.data(), 24);
-    std::vector<std::uint8_t> bytes = client::testing::le32(static_cast<std::uint32_t>(length));
-    bytes.insert(bytes.end(), stream.begin(), stream.begin() + length);
-    return bytes;
-  };
+  const std::vector<std::uint8_t> red = RedFrame();
+  const std::vector<std::uint8_t> blue = BlueFrame();
+  const std::vector<std::uint8_t> change = Xor(red, blue);
   FakeDevice device([&](FakeDevice::Peer& peer) {
     // The first frame is answered only once the input has come.
     if (!peer.expect(25) || !peer.expect(21)) return;
-    std::vector<std::uint8_t> replies = reply(red);
+    std::vector<std::uint8_t> replies = CompressedReply(red);
     const std::vector<std::uint8_t> acknowledgement = client::testing::le32(1);
     replies.insert(replies.end(), acknowledgement.begin(), acknowledgement.end());
     peer.send(replies);
     if (!peer.expect(25)) return;
-    peer.send(reply(change));
+    peer.send(CompressedReply(change));
     peer.holdUntilClosed();
   });
   FrameFeed feed(client::Connection::open(client::HostPort{"127.0.0.1", device.port()}, {5000ms}),
@@ -357,17 +359,9 @@ TEST_F(FrameFeedRunTest, InputGoesOutWhileAFrameIsOnItsWay) {
 // request has come in behind the first, and counts those that come.
 TEST_F(FrameFeedRunTest, KeepsSeveralRequestsInFlightOverALongLink) {
   using client::testing::FakeDevice;
-  const std::vector<std::uint8_t> red = client::testing::buildFrame(2, 1, 24, {}, {{0, 0, 255, 0, 0, 255}});
-  const std::vector<std::uint8_t> blue = client::testing::buildFrame(2, 1, 24, {}, {{255, 0, 0, 255, 0, 0}});
-  std::vector<std::uint8_t> change(red.size());
-  for (std::size_t i = 0; i < red.size(); ++i) change[i] = static_cast<std::uint8_t>(red[i] ^ blue[i]);
-  const auto reply = [](const std::vector<std::uint8_t>& frame) {
-    std::vector<std::uint8_t> stream(2 * frame.size() + 3);
-    const int length = CompressFrame(frame.data(), static_cast<int>(frame.size()), stream.data(), 24);
-    std::vector<std::uint8_t> bytes = client::testing::le32(static_cast<std::uint32_t>(length));
-    bytes.insert(bytes.end(), stream.begin(), stream.begin() + length);
-    return bytes;
-  };
+  const std::vector<std::uint8_t> red = RedFrame();
+  const std::vector<std::uint8_t> blue = BlueFrame();
+  const std::vector<std::uint8_t> change = Xor(red, blue);
   constexpr int kAnswered = 6;
   std::atomic<int> heldBehind{0};
   std::atomic<bool> counted{false};
@@ -375,10 +369,10 @@ TEST_F(FrameFeedRunTest, KeepsSeveralRequestsInFlightOverALongLink) {
     // Every answer changes the screen: the whole red frame, then red and
     // blue in turn as differences.
     if (!peer.expect(25)) return;
-    peer.send(reply(red));
+    peer.send(CompressedReply(red));
     for (int i = 1; i < kAnswered; ++i) {
       if (!peer.expect(25)) return;
-      peer.send(reply(change));
+      peer.send(CompressedReply(change));
     }
     if (!peer.expect(25)) return;
     // Unanswered, the first stays on its way; the feed may send more behind it.
