@@ -23,6 +23,7 @@
 #include "res/dialog_templates.h"
 #include "res/program_resources.h"
 #include "support/free_port.h"
+#include "support/wait_for.h"
 
 namespace app_test {
 namespace {
@@ -84,15 +85,9 @@ bool Driver::DialogVisible() const { return device::isWindowVisible(m_dialog); }
 
 bool Driver::WaitUntil(const std::string& what, const std::function<bool()>& condition,
                        std::chrono::milliseconds timeout) const {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ADD_FAILURE() << "timed out waiting until " << what;
-      return false;
-    }
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
+  if (test_support::WaitFor(condition, timeout)) return true;
+  ADD_FAILURE() << "timed out waiting until " << what;
+  return false;
 }
 
 void MainDialogTest::SetUp() {
@@ -138,9 +133,7 @@ void MainDialogTest::StopDevice() {
 std::intptr_t MainDialogTest::Run(const std::function<void(Driver&)>& script) {
   std::atomic<bool> scriptDone{false};
   std::thread driver([&] {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (g_hWndMain.load() == nullptr && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(10ms);
+    test_support::WaitFor([] { return g_hWndMain.load() != nullptr; });
     const HWND dialog = g_hWndMain.load();
     if (dialog == nullptr) {
       ADD_FAILURE() << "the main dialog did not start";
@@ -153,9 +146,7 @@ std::intptr_t MainDialogTest::Run(const std::function<void(Driver&)>& script) {
   });
   // A script that hangs ends the dialog's loops instead of the test run.
   std::thread watchdog([&] {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (!scriptDone && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
-    if (!scriptDone) {
+    if (!test_support::WaitFor([&] { return scriptDone.load(); }, 60s)) {
       ADD_FAILURE() << "the script did not finish";
       if (const HWND dialog = g_hWndMain.load(); dialog != nullptr) device::postQuitMessageTo(dialog, 0);
     }

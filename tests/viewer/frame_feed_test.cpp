@@ -63,13 +63,12 @@ class ShownPicture {
   // ten seconds; the last picture seen either way.
   template <typename Wanted>
   std::optional<RgbaImage> where(Wanted wanted) {
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-      if (const auto change = feed_.takeChange()) {
-        applyChange(*change, picture_);
-        if (wanted(picture_)) return picture_;
-      }
-      std::this_thread::sleep_for(10ms);
-    }
+    test_support::WaitFor([&] {
+      const auto change = feed_.takeChange();
+      if (!change) return false;
+      applyChange(*change, picture_);
+      return wanted(picture_);
+    });
     return picture_.pixels.empty() ? std::nullopt : std::optional<RgbaImage>(picture_);
   }
 
@@ -84,8 +83,7 @@ bool samePicture(const RgbaImage& a, const RgbaImage& b) {
 
 template <typename Condition>
 bool eventually(Condition condition) {
-  for (int attempt = 0; attempt < 1000 && !condition(); ++attempt) std::this_thread::sleep_for(10ms);
-  return condition();
+  return test_support::WaitFor(condition);
 }
 
 class FrameFeedTest : public ::testing::TestWithParam<FrameRequest> {
