@@ -25,16 +25,6 @@ ClipScope::~ClipScope() { m_canvas.setClip(m_saved); }
 
 int borderWidth() { return atDeviceDpi(1); }
 
-RECT inset(const RECT& rect, int by) { return {rect.left + by, rect.top + by, rect.right - by, rect.bottom - by}; }
-
-RECT offset(const RECT& rect, int dx, int dy) {
-  return {rect.left + dx, rect.top + dy, rect.right + dx, rect.bottom + dy};
-}
-
-bool contains(const RECT& rect, POINT point) {
-  return point.x >= rect.left && point.x < rect.right && point.y >= rect.top && point.y < rect.bottom;
-}
-
 void drawBevel(gdi::Canvas& canvas, const RECT& rect, bool sunken) {
   canvas.fillRect(rect, colors::kButtonFace);
   const int w = borderWidth();

@@ -30,10 +30,6 @@ class ClipScope {
 // scaled to the device's DPI like the controls' other lengths.
 int borderWidth();
 
-RECT inset(const RECT& rect, int by);
-RECT offset(const RECT& rect, int dx, int dy);
-bool contains(const RECT& rect, POINT point);
-
 // A button face filling `rect`: light top-left and dark bottom-right edges
 // when raised, one dark frame when sunken.
 void drawBevel(gdi::Canvas& canvas, const RECT& rect, bool sunken);

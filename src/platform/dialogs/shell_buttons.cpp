@@ -13,8 +13,7 @@ namespace device::dialogs::detail {
 namespace {
 
 bool contains(const RECT& r, LPARAM point) {
-  const int x = GET_X_LPARAM(point), y = GET_Y_LPARAM(point);
-  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+  return device::contains(r, POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)});
 }
 
 RECT buttonRect(HWND dialog, const DialogState& state, ShellButton button) {

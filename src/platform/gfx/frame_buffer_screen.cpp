@@ -16,20 +16,11 @@ std::array<RgbQuad, 256> paletteAsQuads() {
 
 int bytesPerPixel(int bitsPerPixel) { return bitsPerPixel / 8; }
 
-RECT intersect(const RECT& a, const RECT& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-}
-
-bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-bool covers(const RECT& outer, const RECT& inner) {
-  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-         outer.bottom >= inner.bottom;
-}
-
 }  // namespace
 
-FrameBufferScreen::FrameBufferScreen(const ScreenMode& mode) : m_paletteQuads(paletteAsQuads()) { reset(mode); }
+FrameBufferScreen::FrameBufferScreen(const ScreenMode& mode) : m_paletteQuads(paletteAsQuads()), m_history(RECT{}) {
+  reset(mode);
+}
 
 void FrameBufferScreen::reset(const ScreenMode& requested) {
   const ScreenMode mode = isValidScreenMode(requested) ? requested : ScreenMode{};
@@ -41,7 +32,8 @@ void FrameBufferScreen::reset(const ScreenMode& requested) {
   m_width.store(mode.width, std::memory_order_relaxed);
   m_height.store(mode.height, std::memory_order_relaxed);
   m_bitsPerPixel.store(mode.bitsPerPixel, std::memory_order_relaxed);
-  m_modeGeneration = remember(whole());
+  m_history.resize(whole());
+  m_generation.store(m_history.generation(), std::memory_order_release);
 }
 
 const std::array<PaletteEntry, 256>& FrameBufferScreen::systemPalette() const { return paletteDeviceColors(); }
@@ -72,7 +64,7 @@ gdi::PixelView FrameBufferScreen::lockPixels(gdi::Access access) {
 
 gdi::PixelView FrameBufferScreen::lockForWriting(const RECT& area) {
   m_mutex.lock();
-  m_writing = intersect(area, whole());
+  m_writing = intersection(area, whole());
   return view();
 }
 
@@ -83,31 +75,15 @@ void FrameBufferScreen::unlockPixels(gdi::Access access) {
   }
   if (!isEmpty(m_writing)) {
     std::lock_guard history(m_historyMutex);
-    remember(m_writing);
+    m_history.add(m_writing);
+    m_generation.store(m_history.generation(), std::memory_order_release);
   }
   m_mutex.unlock();
 }
 
-std::uint64_t FrameBufferScreen::remember(const RECT& area) {
-  const std::uint64_t next = m_generation.load(std::memory_order_relaxed) + 1;
-  m_history[next % m_history.size()] = area;
-  m_generation.store(next, std::memory_order_release);
-  return next;
-}
-
 std::vector<RECT> FrameBufferScreen::changedSince(std::uint64_t since) const {
   std::lock_guard history(m_historyMutex);
-  const std::uint64_t now = m_generation.load(std::memory_order_relaxed);
-  if (since == now) return {};
-  const RECT all = whole();
-  if (since > now || since < m_modeGeneration || now - since > m_history.size()) return {all};
-  std::vector<RECT> areas;
-  for (std::uint64_t write = since + 1; write <= now; ++write) {
-    const RECT& area = m_history[write % m_history.size()];
-    if (covers(area, all)) return {all};
-    areas.push_back(area);
-  }
-  return areas;
+  return m_history.changedSince(since);
 }
 
 FrameBufferScreen& frameBuffer() {

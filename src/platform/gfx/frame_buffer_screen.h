@@ -11,15 +11,13 @@
 #include <shared_mutex>
 #include <vector>
 
+#include "platform/gfx/change_history.h"
 #include "platform/gfx/screen.h"
 
 namespace device {
 
 class FrameBufferScreen final : public Screen {
  public:
-  // How many writes changedSince can still name one by one.
-  static constexpr std::size_t kRememberedWrites = 64;
-
   explicit FrameBufferScreen(const ScreenMode& mode);
 
   // A new framebuffer in another mode, filled black: a mode change. A mode
@@ -41,8 +39,6 @@ class FrameBufferScreen final : public Screen {
  private:
   gdi::PixelView view() const;
   RECT whole() const { return {0, 0, width(), height()}; }
-  // Counts one write of `area`; the caller holds m_historyMutex.
-  std::uint64_t remember(const RECT& area);
 
   mutable std::shared_mutex m_mutex;
   std::atomic<int> m_width{0};
@@ -54,9 +50,8 @@ class FrameBufferScreen final : public Screen {
 
   // Apart from m_mutex so that changedSince can answer under the read lock.
   mutable std::mutex m_historyMutex;
-  std::atomic<std::uint64_t> m_generation{0};       // advanced only under both locks
-  std::uint64_t m_modeGeneration = 0;               // the reset's own write
-  std::array<RECT, kRememberedWrites> m_history{};  // the area of write g at g % kRememberedWrites
+  ChangeHistory m_history;                     // guarded by m_historyMutex
+  std::atomic<std::uint64_t> m_generation{0};  // its count, advanced only under both locks
 };
 
 // The device's own framebuffer, also when another screen is in its place.

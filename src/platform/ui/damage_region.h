@@ -12,9 +12,6 @@
 
 namespace device::detail {
 
-bool isEmpty(const RECT& r);
-RECT intersection(const RECT& a, const RECT& b);
-
 class DamageRegion {
  public:
   static constexpr std::size_t kMostRects = 8;

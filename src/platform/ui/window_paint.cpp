@@ -93,8 +93,8 @@ void present(Screen& back, const RECT& area) {
 void paintTree(HWND hwnd, Screen& target, const RECT& parentClip) {
   if ((windowStyle(hwnd) & WS_VISIBLE) == 0) return;
   const RECT rect = windowRect(hwnd);
-  const RECT clip = detail::intersection(rect, parentClip);
-  if (detail::isEmpty(clip)) return;
+  const RECT clip = intersection(rect, parentClip);
+  if (isEmpty(clip)) return;
   const HWND outerWindow = std::exchange(t_painting, hwnd);
   const PaintTarget outerTarget = std::exchange(t_target, PaintTarget{&target, {rect.left, rect.top}, clip});
   sendMessage(hwnd, WM_PAINT, 0, 0);
@@ -110,7 +110,7 @@ void compose(Screen& desktop, Screen& back, const RECT& area) {
   copyArea(desktop, back, area);
   for (HWND top : topLevelWindows()) paintTree(top, back, area);
   const RECT changed = differingRows(back, screen(), area);
-  if (!detail::isEmpty(changed)) present(back, changed);
+  if (!isEmpty(changed)) present(back, changed);
 }
 
 }  // namespace
@@ -185,8 +185,8 @@ void updateScreen() {
   }
   const RECT whole{0, 0, back->width(), back->height()};
   for (const RECT& area : areas) {
-    const RECT clipped = detail::intersection(area, whole);
-    if (!detail::isEmpty(clipped)) compose(*desktop, *back, clipped);
+    const RECT clipped = intersection(area, whole);
+    if (!isEmpty(clipped)) compose(*desktop, *back, clipped);
   }
 }
 

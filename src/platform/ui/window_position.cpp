@@ -65,12 +65,10 @@ RECT shownArea(WindowTable& table, HWND hwnd) {
     w = table.find(w->parent);
     if (w == nullptr) return {};
     const RECT& r = w->rect;
-    const RECT inParent = detail::intersection(area, {0, 0, r.right - r.left, r.bottom - r.top});
+    const RECT inParent = intersection(area, {0, 0, r.right - r.left, r.bottom - r.top});
     area = {inParent.left + r.left, inParent.top + r.top, inParent.right + r.left, inParent.bottom + r.top};
   }
 }
-
-bool contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 // The topmost visible window of `candidates` (bottom first) that contains `point`.
 HWND hitAmong(WindowTable& table, const std::vector<HWND>& candidates, POINT point) {

@@ -32,8 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gfx/change_history.h"
 #include "platform/gfx/screen.h"
-#include "platform/xdisplay/change_history.h"
 
 namespace device {
 

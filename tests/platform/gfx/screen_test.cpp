@@ -219,7 +219,7 @@ TEST(ScreenChangeTest, NamesEveryWriteSinceACounterOldestFirstUnmerged) {
 TEST(ScreenChangeTest, WholeScreenWhenTheHistoryIsOutrunTheModeChangedOrTheCounterIsUnknown) {
   initScreen({80, 6, 16});
   const std::uint64_t start = screen().generation();
-  const int writes = static_cast<int>(FrameBufferScreen::kRememberedWrites) + 1;
+  const int writes = static_cast<int>(ChangeHistory::kRemembered) + 1;
   std::vector<Box> lastRemembered;
   for (int i = 0; i < writes; ++i) {
     screen().setPixel(i, 1, 255, 255, 255);

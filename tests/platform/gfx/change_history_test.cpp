@@ -1,5 +1,5 @@
 // What changed since a count, as screen.h promises it.
-#include "platform/xdisplay/change_history.h"
+#include "platform/gfx/change_history.h"
 
 #include <gtest/gtest.h>
 

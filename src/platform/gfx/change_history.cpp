@@ -1,23 +1,6 @@
-#include "platform/xdisplay/change_history.h"
-
-#include <algorithm>
+#include "platform/gfx/change_history.h"
 
 namespace device {
-namespace {
-
-RECT clipped(const RECT& area, const RECT& to) {
-  return {std::max(area.left, to.left), std::max(area.top, to.top), std::min(area.right, to.right),
-          std::min(area.bottom, to.bottom)};
-}
-
-bool isEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
-
-bool covers(const RECT& outer, const RECT& inner) {
-  return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-         outer.bottom >= inner.bottom;
-}
-
-}  // namespace
 
 ChangeHistory::ChangeHistory(const RECT& screen) : m_screen(screen) {
   add(screen);
@@ -31,7 +14,7 @@ void ChangeHistory::resize(const RECT& screen) {
 }
 
 void ChangeHistory::add(const RECT& area) {
-  const RECT onScreen = clipped(area, m_screen);
+  const RECT onScreen = intersection(area, m_screen);
   if (isEmpty(onScreen)) return;
   ++m_generation;
   m_areas[m_generation % m_areas.size()] = onScreen;
