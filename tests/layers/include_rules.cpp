@@ -27,7 +27,8 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
     t["platform/net"] = {"platform/core"};
     t["platform/gfx/font"] = {"platform/core"};
     t["platform/gfx"] = {"platform/gfx/font", "platform/core"};
-    t["platform/xdisplay"] = {"platform/gfx", "platform/core"};
+    t["platform/xdisplay"] = ui;
+    t["platform/wayland"] = ui;
     t["platform/registry"] = {"platform/core"};
     t["platform/ui"] = gfx;
     t["platform/host"] = ui;
@@ -70,15 +71,21 @@ constexpr ThirdParty kThirdParty[] = {
     {"freetype", "platform/gfx/font", {}},
     // The viewer's window looks for the device's on the same X desktop.
     {"xcb/", "platform/xdisplay", {"platform/host", "viewer/window"}},
+    // The names of keys, which every backend speaks: constants only.
+    {"X11/keysym.h", "platform/ui", {"platform/xdisplay", "platform/host"}},
     {"X11/", "platform/xdisplay", {"platform/host"}},
+    {"wayland-", "platform/wayland", {}},
+    {"xkbcommon/", "platform/wayland", {}},
     {"boost", "", {"viewer/web"}},
 };
 
 // The program's own files (its entry point and what it keeps beside it) are
 // the only ones that may reach the layers that tie the device to the machine:
-// the host and the X display.
+// the host and the served displays.
 constexpr std::string_view kProgram = "src/app/server_main";
-bool OnlyForTheProgram(std::string_view module) { return module == "platform/host" || module == "platform/xdisplay"; }
+bool OnlyForTheProgram(std::string_view module) {
+  return module == "platform/host" || module == "platform/xdisplay" || module == "platform/wayland";
+}
 
 // Joins pieces without operator+ chains, which GCC 12 misreads as overlapping copies.
 std::string Text(std::initializer_list<std::string_view> pieces) {

@@ -53,9 +53,16 @@ INSTANTIATE_TEST_SUITE_P(
              "src/net/screen_info.cpp:1: net may not use platform/xdisplay (\"platform/xdisplay/x_display_screen.h\")"},
         Case{"TheProgramServesTheXDisplay", "src/app/server_main_x_display.cpp",
              "#include \"platform/xdisplay/x_display_screen.h\"\n", ""},
-        Case{"XDisplayUsesGfxOnly", "src/platform/xdisplay/x_display_screen.cpp", "#include \"platform/ui/input.h\"\n",
-             "src/platform/xdisplay/x_display_screen.cpp:1: platform/xdisplay may not use platform/ui "
-             "(\"platform/ui/input.h\")"},
+        Case{"ABackendNeverUsesControls", "src/platform/xdisplay/x_display_screen.cpp",
+             "#include \"platform/controls/edit.h\"\n",
+             "src/platform/xdisplay/x_display_screen.cpp:1: platform/xdisplay may not use platform/controls "
+             "(\"platform/controls/edit.h\")"},
+        Case{"BackendsStayApart", "src/platform/wayland/wayland_screen.cpp",
+             "#include \"platform/xdisplay/x_display_screen.h\"\n",
+             "src/platform/wayland/wayland_screen.cpp:1: platform/wayland may not use platform/xdisplay "
+             "(\"platform/xdisplay/x_display_screen.h\")"},
+        Case{"WaylandStaysInItsBackend", "src/platform/ui/window_paint.cpp", "#include <wayland-client.h>\n",
+             "src/platform/ui/window_paint.cpp:1: <wayland-client.h> belongs to platform/wayland, not platform/ui"},
         Case{"XcbStaysInTheXDisplay", "src/platform/ui/window_paint.cpp", "#include <xcb/xcb.h>\n",
              "src/platform/ui/window_paint.cpp:1: <xcb/xcb.h> belongs to platform/xdisplay, not platform/ui"},
         Case{"TheHostReadsTheXDesktop", "src/platform/host/x_desktop_windows.cpp", "#include <xcb/xcb.h>\n", ""},

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/xdisplay/keysyms.h"
+#include "platform/ui/keysyms.h"
 #include "platform/xdisplay/x_connection.h"
 #include "platform/xdisplay/x_keyboard.h"
 

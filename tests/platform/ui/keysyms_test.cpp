@@ -1,5 +1,5 @@
 // What the viewer sends, as X keysyms.
-#include "platform/xdisplay/keysyms.h"
+#include "platform/ui/keysyms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/xdisplay/keysyms.h"
+#include "platform/ui/keysyms.h"
 
 #include <X11/keysym.h>
 
