@@ -12,7 +12,7 @@ void CaptureLoop(benchmark::State& state, const device::ScreenMode& mode, int bi
   device::paintTestCard();
   int length = 0;
   for (auto _ : state) {
-    const auto frame = CaptureScreen(mode.width, mode.height, bitCount, outputBits, &length);
+    const auto frame = CaptureScreen(device::screen(), mode.width, mode.height, bitCount, outputBits, &length);
     if (!frame) {
       state.SkipWithError("capture failed");
       break;

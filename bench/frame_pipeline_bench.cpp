@@ -21,7 +21,7 @@ int Request(const FrameRequest& request) {
   std::memcpy(bytes, &request, sizeof bytes);
   int length = 0;
   std::uint8_t* reply = nullptr;
-  GetScreenFrame(20, bytes, &length, &reply);
+  GetScreenFrame(device::screen(), 20, bytes, &length, &reply);
   device::memory::localFree(reply);
   return length;
 }
@@ -74,7 +74,7 @@ void BM_ScreenInfo(benchmark::State& state) {
   for (auto _ : state) {
     int length = 0;
     std::uint8_t* reply = nullptr;
-    GetScreenInfo(0, nullptr, &length, &reply);
+    GetScreenInfo(device::screen(), 0, nullptr, &length, &reply);
     benchmark::DoNotOptimize(reply);
     device::memory::localFree(reply);
   }

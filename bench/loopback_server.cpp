@@ -51,7 +51,7 @@ LoopbackServer::~LoopbackServer() {
   g_hWndMain.store(nullptr);
 }
 
-bool LoopbackServer::start(std::string& error, bool connectViewer) {
+bool LoopbackServer::start(std::string& error, bool connectViewer, device::Backend* backend) {
   device::installResources(&ProgramResources());
   device::DeviceConfig config;
   config.listenAddress = htonl(INADDR_LOOPBACK);
@@ -71,7 +71,7 @@ bool LoopbackServer::start(std::string& error, bool connectViewer) {
   m_window = device::createMessageWindow([](HWND, UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
   g_hWndMain.store(m_window);
   g_bServerRunning.store(1);
-  m_worker = device::Thread::start(ServerThread, nullptr);
+  m_worker = device::Thread::start(ServerThread, backend != nullptr ? backend : &m_device);
   if (!m_worker) {
     error = "no thread for the listening worker";
     return false;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/core/thread.h"
+#include "platform/ui/emulated_backend.h"
 #include "platform/ui/window_types.h"
 #include "viewer/protocol/connection.h"
 
@@ -23,11 +24,12 @@ class LoopbackServer {
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-  // Starts the worker on the screen as it is and, unless told otherwise,
-  // connects the viewer. False, with `error` saying why, when either does not
-  // happen within a few seconds. Without the viewer the device is free for a
-  // client of the caller's own (it serves one at a time).
-  bool start(std::string& error, bool connectViewer = true);
+  // Starts the worker serving `backend` (null: the device's screen as it is)
+  // and, unless told otherwise, connects the viewer. False, with `error`
+  // saying why, when either does not happen within a few seconds. Without
+  // the viewer the device is free for a client of the caller's own (it
+  // serves one at a time). The backend outlives the server.
+  bool start(std::string& error, bool connectViewer = true, device::Backend* backend = nullptr);
 
   // Only after start() succeeded with the viewer.
   lumivue::client::Connection& viewer() { return *m_viewer; }
@@ -37,6 +39,7 @@ class LoopbackServer {
 
  private:
   HWND m_window = nullptr;
+  device::EmulatedBackend m_device;  // served unless start() was given another
   std::unique_ptr<device::Thread> m_worker;
   std::optional<lumivue::client::Connection> m_viewer;
   std::uint16_t m_port = 0;

@@ -49,7 +49,7 @@ Bytes Request(const FrameRequest& request) {
                                  request.bNewReference};
   int length = 0;
   std::uint8_t* reply = nullptr;
-  GetScreenFrame(sizeof fields, reinterpret_cast<const std::uint8_t*>(fields), &length, &reply);
+  GetScreenFrame(device::screen(), sizeof fields, reinterpret_cast<const std::uint8_t*>(fields), &length, &reply);
   Bytes bytes(reply, reply + length);
   device::memory::localFree(reply);
   return bytes;

@@ -153,8 +153,8 @@ void BM_XCaptureChanged(benchmark::State& state) {
   const auto screen = OpenScreen(state, *display);
   if (!screen) return;
   // The first read fetches the whole window; from then on only what changed.
-  screen->lockPixels(device::gdi::Access::read);
-  screen->unlockPixels(device::gdi::Access::read);
+  screen->lockForReading();
+  screen->unlockReading();
   const std::uint64_t requestsBefore = screen->imageRequests();
   for (auto _ : state) {
     state.PauseTiming();
@@ -166,10 +166,10 @@ void BM_XCaptureChanged(benchmark::State& state) {
       break;
     }
     state.ResumeTiming();
-    const device::gdi::PixelView view = screen->lockPixels(device::gdi::Access::read);
+    const device::gdi::PixelView view = screen->lockForReading();
     const bool drawn = ViewPixel(view, area.x, area.y) == PixelValue(color) &&
                        ViewPixel(view, area.x + area.width - 1, area.y + area.height - 1) == PixelValue(color);
-    screen->unlockPixels(device::gdi::Access::read);
+    screen->unlockReading();
     if (!drawn) {
       state.SkipWithError("the shadow does not show the drawing");
       break;
@@ -195,9 +195,8 @@ class ServedXDisplay {
     }
     m_screen = OpenScreen(state, *m_display);
     if (!m_screen) return;
-    device::useServedScreen(m_screen.get());
-    m_served.active = true;
-    if (!m_server.start(error)) {
+    m_backend.screen = m_screen.get();
+    if (!m_server.start(error, true, &m_backend)) {
       state.SkipWithError(error.c_str());
       return;
     }
@@ -212,17 +211,17 @@ class ServedXDisplay {
   xdisplay_test::XPainter& painter() { return *m_display->painter; }
 
  private:
-  // Serves the device's screen again once the worker has stopped.
-  struct ServedScreen {
-    bool active = false;
-    ~ServedScreen() {
-      if (active) device::useServedScreen(nullptr);
-    }
+  // The display's screen with the device's own input: the benchmark sends none.
+  struct ScreenBackend final : device::Backend {
+    device::XDisplayScreen* screen = nullptr;
+    device::EmulatedBackend device;
+    device::CaptureSource& capture() override { return *screen; }
+    device::ServedInput& input() override { return device.input(); }
   };
 
   SharedDisplay* m_display = nullptr;
   std::unique_ptr<device::XDisplayScreen> m_screen;
-  ServedScreen m_served;
+  ScreenBackend m_backend;
   bench::LoopbackServer m_server;  // stops first
   bool m_ready = false;
 };

@@ -14,6 +14,7 @@
 #include "platform/core/device_config.h"
 #include "platform/gfx/screen.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/emulated_backend.h"
 #include "platform/ui/resources.h"
 #include "res/program_resources.h"
 #include "viewer/protocol/token_stream.h"
@@ -50,7 +51,8 @@ void ServeBytes(const std::uint8_t* data, std::size_t size) {
     ::close(fd);
   });
   device::net::Socket server = device::net::Socket::adopt(pair[0]);
-  while (ServeCommand(server) != 0) {
+  device::EmulatedBackend backend;
+  while (ServeCommand(server, backend) != 0) {
   }
   server.close();
   viewer.join();

@@ -31,7 +31,7 @@ Bytes ask(const FrameRequest& request) {
   const Bytes encoded = lumivue::client::encodeFrameRequest(request);
   int length = 0;
   std::uint8_t* reply = nullptr;
-  GetScreenFrame(20, encoded.data() + 5, &length, &reply);
+  GetScreenFrame(device::screen(), 20, encoded.data() + 5, &length, &reply);
   Bytes payload(reply, reply + (reply != nullptr ? length : 0));
   device::memory::localFree(reply);
   return payload;

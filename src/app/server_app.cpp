@@ -9,7 +9,7 @@ END_MESSAGE_MAP()
 CServerApp::CServerApp() { g_szStatus.Clear(); }
 
 BOOL CServerApp::InitInstance() {
-  CServerDlg dlg;
+  CServerDlg dlg(*m_pBackend);
   m_pMainWnd = &dlg;
   dlg.DoModal();
   m_pMainWnd = nullptr;

@@ -52,8 +52,8 @@ BEGIN_MESSAGE_MAP(CServerDlg, CDialog)
   ON_CBN_EDITCHANGE(IDC_SERVER_CLIENTS, OnClientChanged)
 END_MESSAGE_MAP()
 
-CServerDlg::CServerDlg(CWnd* pParent)
-    : CDialog(IDD_SERVER_DIALOG, pParent), m_hIcon(AfxGetApp()->LoadIcon(IDI_APP_ICON)) {}
+CServerDlg::CServerDlg(device::Backend& backend, CWnd* pParent)
+    : CDialog(IDD_SERVER_DIALOG, pParent), m_hIcon(AfxGetApp()->LoadIcon(IDI_APP_ICON)), m_backend(backend) {}
 
 CServerDlg::~CServerDlg() { ClearClients(); }
 
@@ -76,7 +76,7 @@ BOOL CServerDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CServerDlg::StartServerThread() { m_hServerThread = StartWorker(ServerThread, nullptr); }
+void CServerDlg::StartServerThread() { m_hServerThread = StartWorker(ServerThread, &m_backend); }
 
 void CServerDlg::StopServerThread() { StopWorker(m_hServerThread); }
 

@@ -1,6 +1,7 @@
 // The program's one main window: the state the workers report, the device's
 // own addresses, the chooser of client entries, and the Connect button. It
-// owns the two worker threads and the client list.
+// owns the two worker threads, which serve them the backend it was given, and
+// the client list.
 #pragma once
 
 #include <memory>
@@ -13,10 +14,11 @@
 #include "platform/afx/afx_ptr_list.h"
 #include "platform/afx/afx_win_app.h"
 #include "platform/core/thread.h"
+#include "platform/ui/backend.h"
 
 class CServerDlg : public CDialog {
  public:
-  explicit CServerDlg(CWnd* pParent = nullptr);
+  explicit CServerDlg(device::Backend& backend, CWnd* pParent = nullptr);
   ~CServerDlg() override;
 
  protected:
@@ -42,10 +44,11 @@ class CServerDlg : public CDialog {
   void StopOutboundThread();
 
   HICON m_hIcon;
+  device::Backend& m_backend;
   // The outbound thread's; m_hOutboundThread, declared below them, ends the
   // thread before they go.
   CMainDialogReporter m_reporter{*this};
-  OutboundRequest m_outboundRequest{g_szTarget, &m_reporter};
+  OutboundRequest m_outboundRequest{g_szTarget, &m_reporter, &m_backend};
   std::unique_ptr<device::Thread> m_hServerThread;
   std::unique_ptr<device::Thread> m_hOutboundThread;
   CPtrList m_clients;

@@ -16,11 +16,10 @@
 #include <thread>
 
 #include "app/server_app.h"
-#include "app/server_main_x_display.h"
+#include "app/server_main_backend.h"
 #include "net/listen_observer.h"
 #include "platform/controls/control_classes.h"
 #include "platform/dialogs/modal_dialog.h"
-#include "platform/gfx/screen.h"
 #include "platform/host/device_options.h"
 #include "platform/host/display_window.h"
 #include "platform/host/single_instance.h"
@@ -28,7 +27,6 @@
 #include "platform/registry/registry_database.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialog_resources.h"
-#include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/test_card.h"
@@ -37,7 +35,6 @@
 #include "platform/ui/window_messages.h"
 #include "platform/ui/window_paint.h"
 #include "platform/ui/window_tree.h"
-#include "platform/xdisplay/x_display_screen.h"
 #include "res/dialog_templates.h"
 #include "res/program_resources.h"
 
@@ -58,19 +55,6 @@ std::string AddressText(std::uint32_t address, std::uint16_t port) {
   in.s_addr = address;
   ::inet_ntop(AF_INET, &in, text, sizeof text);
   return std::string(text) + ":" + std::to_string(port);
-}
-
-std::string ScreenText(const device::Screen& screen) {
-  return std::to_string(screen.width()) + "x" + std::to_string(screen.height()) + "x" +
-         std::to_string(screen.bitsPerPixel());
-}
-
-// What the viewer is shown: the device's screen, or the X display served in its place.
-std::string ServedText(const CServedXDisplay* served) {
-  if (served == nullptr) return "screen " + ScreenText(device::screen());
-  const device::XDisplayScreen& display = served->Screen();
-  return "X display " + display.displayName() + " " + ScreenText(display) +
-         (display.sharesMemory() ? " (shared memory)" : " (image replies)");
 }
 
 // The home folder holds the registry and the single-instance lock: a device
@@ -99,9 +83,9 @@ bool UsableHome(const std::string& home, std::string& why) {
 
 // The first time the device listens it says where, with its home and screen;
 // when it cannot, it says why every time.
-void PrintListening(const device::DeviceOptions& options, const CServedXDisplay* xDisplay) {
-  SetListenObserver([home = options.config.homeDirectory, served = ServedText(xDisplay),
-                     servesXDisplay = xDisplay != nullptr,
+void PrintListening(const device::DeviceOptions& options, const CServedBackend& served) {
+  SetListenObserver([home = options.config.homeDirectory, description = served.description,
+                     realDisplay = served.realDisplay,
                      first = std::make_shared<std::atomic<bool>>(true)](const ListenReport& report) {
     const std::string where = AddressText(report.address, report.port);
     device::recordListeningPort(report.listening ? report.port : 0);
@@ -110,9 +94,9 @@ void PrintListening(const device::DeviceOptions& options, const CServedXDisplay*
                 << (report.error == EADDRINUSE ? " (another device or program has that port)" : "")
                 << "; the device is not listening\n";
     } else if (first->exchange(false)) {
-      std::cerr << "lumivue-server: listening on " << where << "; home " << home << "; " << served << "\n";
-      // A served X display has said so already, of its desktop.
-      if (!device::net::isLoopbackAddress(report.address) && !servesXDisplay) {
+      std::cerr << "lumivue-server: listening on " << where << "; home " << home << "; " << description << "\n";
+      // A real display served has said so already, of its desktop.
+      if (!device::net::isLoopbackAddress(report.address) && !realDisplay) {
         std::cerr << "lumivue-server: warning: listening beyond loopback without a login: anyone who reaches port "
                   << report.port << " can see and work the device (--listen 127.0.0.1 keeps it to this machine)\n";
       }
@@ -172,6 +156,14 @@ void ComeForward(device::DisplayWindow* display) {
   if (display != nullptr) display->raise();
 }
 
+// While the main dialog hides (a viewer it connected out to is served), the
+// device window leaves the real display too: it would cover what is served.
+void FollowMainDialog(device::DisplayWindow& window) {
+  device::setShowWindowObserver([&window](HWND hwnd, bool visible) {
+    if (hwnd == device::dialogs::applicationMainWindow()) window.setHidden(!visible);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,11 +199,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   device::initScreen(options->screen);
-  std::unique_ptr<CServedXDisplay> xDisplay;
-  if (options->xDisplay) {
-    xDisplay = CServedXDisplay::Open(*options);
-    if (!xDisplay) return 1;
-  }
+  CServedBackend served = OpenServedBackend(*options);
+  if (!served.backend) return 1;
+  theApp.m_pBackend = served.backend.get();
   if (options->testCard) {
     device::paintTestCard();
   } else if (options->wallpaperPath.empty()) {
@@ -223,8 +213,6 @@ int main(int argc, char** argv) {
   device::installResources(&ProgramResources());
   device::installDialogResources(ProgramDialogs());
   device::startWindowSystem();
-  device::input::InputSink deviceInput;
-  if (xDisplay) deviceInput = xDisplay->TakeInput();
   device::controls::registerControlClasses();
 
   std::unique_ptr<device::DisplayWindow> display;
@@ -235,7 +223,7 @@ int main(int argc, char** argv) {
   std::thread signalWatcher = WatchSignals(mainThreadWindow);
 
   if (options->window) {
-    display = device::DisplayWindow::open(options->windowScale, deviceInput);
+    display = device::DisplayWindow::open(options->windowScale);
     if (!display) {
       std::cerr << "lumivue-server: cannot open the device window\n";
       pthread_kill(signalWatcher.native_handle(), SIGTERM);
@@ -247,10 +235,10 @@ int main(int argc, char** argv) {
       g_ending = Ending::DeviceWindowClosed;
       device::postQuitMessageTo(mainThreadWindow, 0);
     });
-    if (xDisplay) xDisplay->FollowMainDialog(*display);
+    if (served.realDisplay) FollowMainDialog(*display);
   }
 
-  PrintListening(*options, xDisplay.get());
+  PrintListening(*options, served);
   const int exitCode = AfxWinMain();
   PrintEnding();
 
@@ -258,11 +246,11 @@ int main(int argc, char** argv) {
     pthread_kill(signalWatcher.native_handle(), SIGTERM);
     signalWatcher.join();
   }
-  if (xDisplay) xDisplay->StopFollowing();
+  device::setShowWindowObserver(nullptr);
   display.reset();
   device::destroyWindow(mainThreadWindow);
   device::registry::closeRegistry();
   device::stopWindowSystem();
-  xDisplay.reset();
+  served.backend.reset();
   return exitCode;
 }

@@ -8,9 +8,8 @@
 #include "platform/core/memory.h"
 #include "platform/core/text_conversion.h"
 #include "platform/core/thread.h"
-#include "platform/gfx/screen.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/clipboard.h"
-#include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window_focus.h"
 #include "platform/ui/window_messages.h"
@@ -32,42 +31,46 @@ constexpr std::uint32_t kMoveTo = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
 constexpr std::uint32_t kDownAt = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
 constexpr std::uint32_t kUpAt = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
 
-void Key(std::uint8_t virtualKey, std::uint32_t flags) { keyEvent(virtualKey, 0, flags, 0); }
-void Mouse(std::uint32_t flags, std::int32_t x, std::int32_t y) { mouseEvent(flags, x, y, 0, 0); }
-
-void InjectKey(const InputEvent& event) {
-  const bool release = event.uMsg == WM_KEYUP || event.uMsg == WM_SYSKEYUP;
-  Key(static_cast<std::uint8_t>(event.wParam & 0xFF), release ? KEYEVENTF_KEYUP : 0);
+void Key(device::ServedInput& input, std::uint8_t virtualKey, std::uint32_t flags) {
+  input.inject({InjectedEvent::Kind::Key, flags, virtualKey, 0, 0});
+}
+void Mouse(device::ServedInput& input, std::uint32_t flags, std::int32_t x, std::int32_t y) {
+  input.inject({InjectedEvent::Kind::Mouse, flags, 0, x, y});
 }
 
-void InjectPointer(const InputEvent& event) {
+void InjectKey(device::ServedInput& input, const InputEvent& event) {
+  const bool release = event.uMsg == WM_KEYUP || event.uMsg == WM_SYSKEYUP;
+  Key(input, static_cast<std::uint8_t>(event.wParam & 0xFF), release ? KEYEVENTF_KEYUP : 0);
+}
+
+void InjectPointer(device::ServedInput& input, const InputEvent& event) {
   const std::int32_t x = event.x;
   const std::int32_t y = event.y;
   switch (event.uMsg) {
-    case WM_MOUSEMOVE: Mouse(kMoveTo, x, y); break;
+    case WM_MOUSEMOVE: Mouse(input, kMoveTo, x, y); break;
     case WM_LBUTTONDOWN:
-      Mouse(kMoveTo, x, y);
-      Mouse(kDownAt, x, y);
+      Mouse(input, kMoveTo, x, y);
+      Mouse(input, kDownAt, x, y);
       break;
-    case WM_LBUTTONUP: Mouse(kUpAt, x, y); break;
+    case WM_LBUTTONUP: Mouse(input, kUpAt, x, y); break;
     case WM_LBUTTONDBLCLK:
-      Mouse(kMoveTo, x, y);
-      Mouse(kDownAt, x, y);
-      Mouse(kUpAt, x, y);
+      Mouse(input, kMoveTo, x, y);
+      Mouse(input, kDownAt, x, y);
+      Mouse(input, kUpAt, x, y);
       device::sleepFor(kPause);
-      Mouse(kDownAt, x, y);
-      Mouse(kUpAt, x, y);
+      Mouse(input, kDownAt, x, y);
+      Mouse(input, kUpAt, x, y);
       break;
     case INPUT_TAP:
-      Mouse(kMoveTo, 0, 0);
-      Mouse(kDownAt, x, y);
-      Mouse(kUpAt, x, y);
+      Mouse(input, kMoveTo, 0, 0);
+      Mouse(input, kDownAt, x, y);
+      Mouse(input, kUpAt, x, y);
       break;
     case INPUT_PRESS_DRAG:
-      Mouse(MOUSEEVENTF_MOVE, 0, 0);  // no movement: the button goes down where the pointer is
-      Mouse(MOUSEEVENTF_LEFTDOWN, 0, 0);
+      Mouse(input, MOUSEEVENTF_MOVE, 0, 0);  // no movement: the button goes down where the pointer is
+      Mouse(input, MOUSEEVENTF_LEFTDOWN, 0, 0);
       device::sleepFor(kPause);
-      Mouse(kMoveTo, x, y);
+      Mouse(input, kMoveTo, x, y);
       break;
     default: break;
   }
@@ -75,7 +78,7 @@ void InjectPointer(const InputEvent& event) {
 
 // The character arrives as up to two bytes of the ANSI code page: the first in
 // bits 8-15, the second in bits 0-7. A lone byte sits in bits 0-7.
-void InjectCharacter(const InputEvent& event) {
+void InjectCharacter(device::ServedInput& input, const InputEvent& event) {
   const auto first = static_cast<char>((event.wParam >> 8) & 0xFF);
   const auto second = static_cast<char>(event.wParam & 0xFF);
   if (first == 0 && second == 0) return;
@@ -86,9 +89,10 @@ void InjectCharacter(const InputEvent& event) {
   // On failure the zero-filled block stays empty text.
   device::multiByteToWide(bytes, text, 2);
 
-  // A consumer that types characters itself takes them as they are; bytes
+  // A backend that types characters itself takes them as they are; bytes
   // that are no character give it nothing (no paste of what the clipboard holds).
-  if (device::input::typeCharacters(text)) {
+  if (input.abilities().typesCharacters) {
+    for (const char16_t* c = text; *c != 0; ++c) input.type(*c);
     device::memory::localFree(text);
     return;
   }
@@ -101,10 +105,10 @@ void InjectCharacter(const InputEvent& event) {
   if (!device::clipboard::setData(device::clipboard::CF_UNICODETEXT, text)) device::memory::localFree(text);
   device::clipboard::close();
 
-  Key(VK_CONTROL, 0);
-  Key(VK_V, 0);
-  Key(VK_V, KEYEVENTF_KEYUP);
-  Key(VK_CONTROL, KEYEVENTF_KEYUP);
+  Key(input, VK_CONTROL, 0);
+  Key(input, VK_V, 0);
+  Key(input, VK_V, KEYEVENTF_KEYUP);
+  Key(input, VK_CONTROL, KEYEVENTF_KEYUP);
 }
 
 // Client coordinates travel as the low 16 bits of each, x low and y high.
@@ -138,14 +142,14 @@ std::uint16_t Absolute(std::int32_t pixel, int screenLength) {
 
 // With no device windows to address, a window's events are the pointer's at
 // that point of the screen served.
-void InjectWindowEventAsPointer(const InputEvent& event) {
-  const device::Screen& screen = device::servedScreen();
+void InjectWindowEventAsPointer(device::Backend& backend, const InputEvent& event) {
+  const device::CaptureSource& screen = backend.capture();
   InputEvent pointer = event;
   pointer.x = Absolute(event.x, screen.width());
   pointer.y = Absolute(event.y, screen.height());
-  auto inject = [&pointer](std::uint32_t message) {
+  auto inject = [&backend, &pointer](std::uint32_t message) {
     pointer.uMsg = message;
-    InjectPointer(pointer);
+    InjectPointer(backend.input(), pointer);
   };
   switch (event.uMsg) {
     case INPUT_WND_MOVE: inject(WM_MOUSEMOVE); break;
@@ -171,8 +175,8 @@ void InjectWindowEventAsPointer(const InputEvent& event) {
   }
 }
 
-void InjectIntoWindow(const InputEvent& event) {
-  if (device::input::windowEventsAsPointer()) return InjectWindowEventAsPointer(event);
+void InjectIntoWindow(device::Backend& backend, const InputEvent& event) {
+  if (!backend.input().abilities().ownWindows) return InjectWindowEventAsPointer(backend, event);
   const WPARAM wParam = event.wParam;
   auto post = [wParam](const WindowTarget& target, UINT message) {
     device::postMessage(target.hwnd, message, wParam, target.lParam);
@@ -216,33 +220,35 @@ void InjectIntoWindow(const InputEvent& event) {
 
 }  // namespace
 
-int InjectInput(int requestLength, const std::uint8_t* request, int* replyLength, std::uint8_t** reply) {
+int InjectInput(device::Backend& backend, int requestLength, const std::uint8_t* request, int* replyLength,
+                std::uint8_t** reply) {
   *replyLength = 0;
   *reply = nullptr;
   InputEvent event;
   if (requestLength < static_cast<int>(sizeof event)) return 0;
   std::memcpy(&event, request, sizeof event);
+  device::ServedInput& input = backend.input();
 
   switch (event.uMsg) {
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP: InjectKey(event); break;
+    case WM_SYSKEYUP: InjectKey(input, event); break;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_LBUTTONDBLCLK:
     case INPUT_TAP:
-    case INPUT_PRESS_DRAG: InjectPointer(event); break;
-    case WM_IME_CHAR: InjectCharacter(event); break;
+    case INPUT_PRESS_DRAG: InjectPointer(input, event); break;
+    case WM_IME_CHAR: InjectCharacter(input, event); break;
     case INPUT_WND_MOVE:
     case INPUT_WND_DOWN:
     case INPUT_WND_UP:
     case INPUT_WND_CLICK:
     case INPUT_WND_DBLCLK:
-    case INPUT_WND_DRAG: InjectIntoWindow(event); break;
+    case INPUT_WND_DRAG: InjectIntoWindow(backend, event); break;
     default: return 0;
   }
-  device::input::waitUntilInputHandled(kHandledWait);
+  input.waitUntilHandled(kHandledWait);
   return 0;
 }

@@ -87,8 +87,8 @@ std::uint32_t OutboundThread(void* parameter) {
       request.reporter->ServingStarted();
       {
         // What the viewer leaves held is let go when it goes.
-        const device::input::HeldInputRelease held;
-        while (ServeCommand(viewer) != 0) {
+        device::HeldInputRelease held(*request.backend);
+        while (ServeCommand(viewer, held) != 0) {
         }
       }
       request.reporter->ServingEnded();

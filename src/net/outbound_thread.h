@@ -7,11 +7,13 @@
 
 #include "net/outbound_reporter.h"
 #include "platform/net/socket.h"
+#include "platform/ui/backend.h"
 
 // What the outbound thread is started with; it must outlive the thread.
 struct OutboundRequest {
   const char* target = nullptr;          // "host:port" in the ANSI code page
   OutboundReporter* reporter = nullptr;  // never null
+  device::Backend* backend = nullptr;    // what is served; never null
 };
 
 // Connects to `target`, "host:port" in the ANSI code page, and switches off

@@ -77,17 +77,17 @@ bool NextByteComes(const device::net::Socket& viewer, const device::net::Socket&
 // Serves the viewer until its connection ends, or until it yields to a
 // viewer that waits. Only commands count as asking: a peer that sends other
 // bytes now and then is as idle as one that sends nothing.
-void Serve(device::net::Socket& viewer, const device::net::Socket& listener) {
+void Serve(device::net::Socket& viewer, const device::net::Socket& listener, device::Backend& backend) {
   ReportConnected(viewer);
   // What the viewer leaves held is let go when it goes.
-  const device::input::HeldInputRelease held;
+  device::HeldInputRelease held(backend);
   viewer.setNoDelay();
   ApplyConnectionLimits(viewer);
   auto lastAsked = std::chrono::steady_clock::now();
   while (NextByteComes(viewer, listener, lastAsked + device::config().idleYield)) {
     std::uint8_t next = 0;
     const bool command = viewer.peek(&next, 1) == 1 && IsCommand(next);
-    if (ServeCommand(viewer) == 0) break;
+    if (ServeCommand(viewer, held) == 0) break;
     // From the end of the reply: the viewer cannot ask while it is answered.
     if (command) lastAsked = std::chrono::steady_clock::now();
   }
@@ -97,7 +97,8 @@ void Serve(device::net::Socket& viewer, const device::net::Socket& listener) {
 
 }  // namespace
 
-std::uint32_t ServerThread(void* /*parameter*/) {
+std::uint32_t ServerThread(void* parameter) {
+  device::Backend& backend = *static_cast<device::Backend*>(parameter);
   const device::DeviceConfig& config = device::config();
   {
     device::net::Socket listener = device::net::Socket::tcp();
@@ -111,7 +112,7 @@ std::uint32_t ServerThread(void* /*parameter*/) {
       if (listener.waitReadable(kPollInterval) != 1) continue;
       device::net::Socket viewer = listener.accept();
       if (!viewer.valid()) continue;
-      Serve(viewer, listener);
+      Serve(viewer, listener, backend);
     }
   }
   g_szStatus.Clear();

@@ -5,5 +5,6 @@
 
 #include <cstdint>
 
-// Thread routine; the parameter is not used. Returns 0.
+// Thread routine; the parameter is the device::Backend served, which must
+// outlive the thread. Returns 0.
 std::uint32_t ServerThread(void* parameter);

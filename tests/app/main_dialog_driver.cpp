@@ -13,6 +13,7 @@
 #include "platform/registry/registry_database.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialog_resources.h"
+#include "platform/ui/emulated_backend.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources.h"
@@ -156,7 +157,8 @@ std::intptr_t MainDialogTest::Run(const std::function<void(Driver&)>& script) {
     // As the program runs it: the application's main window, which shows the
     // boxes of the worker threads.
     CWinApp app;
-    CServerDlg dlg;
+    device::EmulatedBackend backend;
+    CServerDlg dlg(backend);
     app.m_pMainWnd = &dlg;
     result = dlg.DoModal();
     app.m_pMainWnd = nullptr;

@@ -83,27 +83,18 @@ void CopyFrameBufferInto(device::Screen& screen) {
   for (int y = 0; y < from.view().height; ++y) std::memcpy(to.view().row(y), from.view().row(y), rowBytes);
 }
 
-// The device's screen is `screen` while this lives.
-class InPlaceOfTheFrameBuffer {
- public:
-  explicit InPlaceOfTheFrameBuffer(device::Screen& screen) { device::useScreen(&screen); }
-  ~InPlaceOfTheFrameBuffer() { device::useScreen(nullptr); }
-  InPlaceOfTheFrameBuffer(const InPlaceOfTheFrameBuffer&) = delete;
-  InPlaceOfTheFrameBuffer& operator=(const InPlaceOfTheFrameBuffer&) = delete;
-};
-
 struct Request {
   int bitCount;
   int outputBits;
 };
 
-// Frames of the device's screen at its own size, one a request.
-std::vector<std::vector<std::uint8_t>> CaptureEach(const std::vector<Request>& requests) {
+// Frames of `screen` at its own size, one a request.
+std::vector<std::vector<std::uint8_t>> CaptureEach(device::CaptureSource& screen,
+                                                   const std::vector<Request>& requests) {
   std::vector<std::vector<std::uint8_t>> frames;
   for (const Request& r : requests) {
     int length = 0;
-    const auto frame = CaptureScreen(device::systemMetric(device::SM_CXSCREEN),
-                                     device::systemMetric(device::SM_CYSCREEN), r.bitCount, r.outputBits, &length);
+    const auto frame = CaptureScreen(screen, screen.width(), screen.height(), r.bitCount, r.outputBits, &length);
     frames.emplace_back(frame.get(), frame.get() + (frame ? length : 0));
   }
   return frames;
@@ -116,13 +107,12 @@ TEST(CaptureOtherScreenTest, FramesOfAnotherScreenMatchTheFrameBuffersByteForByt
     SCOPED_TRACE(depth);
     device::initScreen({61, 37, depth});
     device::paintTestCard();
-    const auto expected = CaptureEach(requests);
+    const auto expected = CaptureEach(device::screen(), requests);
     RowsScreen other(61, 37, depth);
     CopyFrameBufferInto(other);
     // The framebuffer now differs in everything: size, depth and pixels.
     device::initScreen({7, 5, depth == 8 ? 32 : 8});
-    const InPlaceOfTheFrameBuffer inPlace(other);
-    const auto frames = CaptureEach(requests);
+    const auto frames = CaptureEach(other, requests);
     for (std::size_t i = 0; i < requests.size(); ++i) {
       SCOPED_TRACE(::testing::Message() << requests[i].bitCount << "/" << requests[i].outputBits);
       ASSERT_FALSE(expected[i].empty());

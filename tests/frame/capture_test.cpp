@@ -36,8 +36,8 @@ struct Captured {
 
 Captured Capture(int bitCount, int outputBits) {
   Captured c;
-  c.data = CaptureScreen(device::systemMetric(device::SM_CXSCREEN), device::systemMetric(device::SM_CYSCREEN), bitCount,
-                         outputBits, &c.length);
+  c.data = CaptureScreen(device::screen(), device::systemMetric(device::SM_CXSCREEN),
+                         device::systemMetric(device::SM_CYSCREEN), bitCount, outputBits, &c.length);
   return c;
 }
 
@@ -234,12 +234,13 @@ TEST_F(CaptureTest, NoFrameForOtherDepthsOrOutputs) {
                            {24, 16}, {24, 0}, {24, INT_MIN}, {24, -3}, {24, 25},        {24, 32}, {INT_MIN, 0}};
   for (const Refused c : cases) {
     int length = 12345;
-    EXPECT_EQ(CaptureScreen(240, 320, c.bitCount, c.outputBits, &length), nullptr) << c.bitCount << "/" << c.outputBits;
+    EXPECT_EQ(CaptureScreen(device::screen(), 240, 320, c.bitCount, c.outputBits, &length), nullptr)
+        << c.bitCount << "/" << c.outputBits;
   }
   int length = 0;
-  EXPECT_EQ(CaptureScreen(0, 320, 16, 0, &length), nullptr);
-  EXPECT_EQ(CaptureScreen(240, -320, 16, 0, &length), nullptr);
-  EXPECT_EQ(CaptureScreen(240, 320, 16, 0, nullptr), nullptr);
+  EXPECT_EQ(CaptureScreen(device::screen(), 0, 320, 16, 0, &length), nullptr);
+  EXPECT_EQ(CaptureScreen(device::screen(), 240, -320, 16, 0, &length), nullptr);
+  EXPECT_EQ(CaptureScreen(device::screen(), 240, 320, 16, 0, nullptr), nullptr);
 }
 
 TEST_F(CaptureTest, NoFrameLongerThanAnIntCanCount) {
@@ -249,11 +250,11 @@ TEST_F(CaptureTest, NoFrameLongerThanAnIntCanCount) {
     return false;
   });
   int length = 0;
-  EXPECT_EQ(CaptureScreen(65536, 32768, 32, 0, &length), nullptr);  // 8 GiB
-  EXPECT_EQ(CaptureScreen(INT_MAX, INT_MAX, 1, 0, &length), nullptr);
-  EXPECT_EQ(CaptureScreen(INT_MAX, INT_MAX, 32, 0, &length), nullptr);
-  EXPECT_EQ(CaptureScreen(INT_MAX, 1, 24, -24, &length), nullptr);
-  EXPECT_EQ(CaptureScreen(23171, 23171, 32, 0, &length), nullptr);  // just over 2 GiB
+  EXPECT_EQ(CaptureScreen(device::screen(), 65536, 32768, 32, 0, &length), nullptr);  // 8 GiB
+  EXPECT_EQ(CaptureScreen(device::screen(), INT_MAX, INT_MAX, 1, 0, &length), nullptr);
+  EXPECT_EQ(CaptureScreen(device::screen(), INT_MAX, INT_MAX, 32, 0, &length), nullptr);
+  EXPECT_EQ(CaptureScreen(device::screen(), INT_MAX, 1, 24, -24, &length), nullptr);
+  EXPECT_EQ(CaptureScreen(device::screen(), 23171, 23171, 32, 0, &length), nullptr);  // just over 2 GiB
   EXPECT_EQ(allocations, 0);
 }
 
@@ -275,7 +276,7 @@ TEST_F(CaptureTest, EachFailedAllocationYieldsNullAndLeaksNothing) {
       Captured frame;
       {
         device::memory::ScopedAllocationFailure failure([&](std::size_t) { return calls++ == failAt; });
-        frame.data = CaptureScreen(24, 16, c.bitCount, c.outputBits, &frame.length);
+        frame.data = CaptureScreen(device::screen(), 24, 16, c.bitCount, c.outputBits, &frame.length);
       }
       EXPECT_EQ(device::gdi::liveObjectCount(), objectsBefore);
       if (calls <= failAt) {  // nothing failed: the capture must have worked

@@ -27,7 +27,7 @@ TEST_P(ColorTableTest, GreyRampsWhateverTheDisplay) {
   for (const unsigned count : {2u, 16u, 256u}) {
     SCOPED_TRACE(count);
     std::vector<RgbQuad> table(count, RgbQuad{9, 9, 9, 9});
-    BuildColorTable(table.data(), count, true);
+    BuildColorTable(device::gdi::ScreenDC(), table.data(), count, true);
     const unsigned step = 255 / (count - 1);  // 255, 17, 1
     for (unsigned i = 0; i < count; ++i) {
       const auto level = static_cast<std::uint8_t>(i * step);
@@ -40,7 +40,7 @@ TEST_P(ColorTableTest, ColorsComeFromTheSystemPaletteOnlyWhenItsSizeMatches) {
   for (const unsigned count : {2u, 16u, 256u}) {
     SCOPED_TRACE(count);
     std::vector<RgbQuad> table(count, RgbQuad{9, 9, 9, 9});
-    BuildColorTable(table.data(), count, false);
+    BuildColorTable(device::gdi::ScreenDC(), table.data(), count, false);
     const bool fromSystem = PaletteDevice() && count == 256;
     for (unsigned i = 0; i < count; ++i) {
       const device::PaletteEntry& system = device::screen().systemPalette()[i];
@@ -52,8 +52,8 @@ TEST_P(ColorTableTest, ColorsComeFromTheSystemPaletteOnlyWhenItsSizeMatches) {
 
 TEST_P(ColorTableTest, WritesNothingAbove256Entries) {
   std::vector<RgbQuad> table(300, RgbQuad{9, 9, 9, 9});
-  BuildColorTable(table.data(), 257, true);
-  BuildColorTable(table.data(), 300, false);
+  BuildColorTable(device::gdi::ScreenDC(), table.data(), 257, true);
+  BuildColorTable(device::gdi::ScreenDC(), table.data(), 300, false);
   for (const RgbQuad& entry : table) ASSERT_TRUE(SameQuad(entry, RgbQuad{9, 9, 9, 9}));
 }
 
@@ -64,7 +64,7 @@ TEST(ColorTablePaletteDeviceTest, FallsBackToTheBuiltInPaletteWithoutScratchMemo
   std::vector<RgbQuad> table(256);
   {
     device::memory::ScopedAllocationFailure failure([](std::size_t) { return true; });
-    BuildColorTable(table.data(), 256, false);
+    BuildColorTable(device::gdi::ScreenDC(), table.data(), 256, false);
   }
   for (unsigned i = 0; i < 256; ++i) EXPECT_TRUE(SameQuad(table[i], g_DefaultPalette[i])) << i;
   device::initScreen({});
@@ -74,7 +74,7 @@ TEST(ColorTablePaletteDeviceTest, FallsBackToTheBuiltInPaletteWithoutScratchMemo
 TEST(ColorTablePaletteDeviceTest, SystemPaletteIsNotTheBuiltInOne) {
   device::initScreen({16, 16, 8});
   std::vector<RgbQuad> table(256);
-  BuildColorTable(table.data(), 256, false);
+  BuildColorTable(device::gdi::ScreenDC(), table.data(), 256, false);
   int differing = 0;
   for (unsigned i = 0; i < 256; ++i) differing += !SameQuad(table[i], g_DefaultPalette[i]);
   EXPECT_GT(differing, 128);

@@ -74,13 +74,13 @@ struct Reply {
   friend bool operator==(const Reply&, const Reply&) = default;
 };
 
-Reply Request(const FrameRequest& request) {
+Reply Request(const FrameRequest& request, device::CaptureSource& screen = device::screen()) {
   std::uint8_t bytes[20];
   std::memcpy(bytes, &request, sizeof bytes);
   int replyLength = -1;
   std::uint8_t* reply = nullptr;
   Reply out;
-  out.result = GetScreenFrame(20, bytes, &replyLength, &reply);
+  out.result = GetScreenFrame(screen, 20, bytes, &replyLength, &reply);
   out.bytes.assign(reply, reply + (reply != nullptr ? replyLength : 0));
   device::memory::localFree(reply);
   return out;
@@ -132,7 +132,6 @@ class FrameDamageTest : public ::testing::Test {
     EmptyStore();
   }
   void TearDown() override {
-    device::useScreen(nullptr);
     EmptyStore();
     device::initScreen({});
   }
@@ -179,12 +178,11 @@ TEST_F(FrameDamageTest, UnchangedScreenNeedsNoCaptureOnlyWhenTheStoreIsInStep) {
 
 TEST_F(FrameDamageTest, WriteJustAfterTheCaptureShowsInTheNextDifference) {
   WriteAfterReadScreen screen;
-  device::useScreen(&screen);
   for (const int compress : {0, 1}) {
     SCOPED_TRACE(compress != 0 ? "compressed" : "plain");
     screen.writeAfterNextRead();
-    ASSERT_EQ(Request({32, 0, 0, 0, 1}).result, 0);
-    const Reply difference = Request({32, 0, compress, 1, 0});
+    ASSERT_EQ(Request({32, 0, 0, 0, 1}, screen).result, 0);
+    const Reply difference = Request({32, 0, compress, 1, 0}, screen);
     EXPECT_EQ(difference.result, 0);
     EXPECT_FALSE(difference.bytes.empty());
   }

@@ -37,7 +37,7 @@ class FramePipelineTest : public ::testing::Test {
     int replyLength = -1;
     std::uint8_t* reply = nullptr;
     Reply out;
-    out.result = GetScreenFrame(length, bytes, &replyLength, &reply);
+    out.result = GetScreenFrame(device::screen(), length, bytes, &replyLength, &reply);
     out.bytes.assign(reply, reply + (reply != nullptr ? replyLength : 0));
     if (reply == nullptr) {
       EXPECT_EQ(replyLength, 0);

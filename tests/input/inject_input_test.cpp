@@ -11,6 +11,7 @@
 
 #include "input/input_event.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/emulated_backend.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/window_focus.h"
@@ -32,6 +33,28 @@ struct Recorded {
   Clock::time_point at;
 };
 
+// A backend of the kind that types characters itself (a real display): its
+// key and pointer events go into the device's stream, where the test hears them.
+class TypingBackend final : public device::Backend, private device::ServedInput {
+ public:
+  std::u16string typed;
+  device::CaptureSource& capture() override { return m_device.capture(); }
+  device::ServedInput& input() override { return *this; }
+
+ private:
+  Abilities abilities() const override { return {.ownWindows = true, .typesCharacters = true}; }
+  void inject(const InjectedEvent& event) override { m_device.input().inject(event); }
+  bool type(char16_t character) override {
+    typed += character;
+    return true;
+  }
+  bool waitUntilHandled(std::chrono::milliseconds timeout) override {
+    return m_device.input().waitUntilHandled(timeout);
+  }
+
+  device::EmulatedBackend m_device;
+};
+
 class InjectInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,12 +64,16 @@ class InjectInputTest : public ::testing::Test {
 
   void Inject(std::uint32_t code, std::uint32_t wParam, std::uint16_t x, std::uint16_t y, std::int32_t downX = 0,
               std::int32_t downY = 0) {
+    InjectInto(m_device, code, wParam, x, y, downX, downY);
+  }
+  void InjectInto(device::Backend& backend, std::uint32_t code, std::uint32_t wParam, std::uint16_t x, std::uint16_t y,
+                  std::int32_t downX = 0, std::int32_t downY = 0) {
     const InputEvent event{code, wParam, x, y, downX, downY};
     std::uint8_t bytes[20];
     std::memcpy(bytes, &event, sizeof bytes);
     int replyLength = -1;
     std::uint8_t* reply = reinterpret_cast<std::uint8_t*>(this);
-    EXPECT_EQ(InjectInput(20, bytes, &replyLength, &reply), 0);
+    EXPECT_EQ(InjectInput(backend, 20, bytes, &replyLength, &reply), 0);
     EXPECT_EQ(replyLength, 0);
     EXPECT_EQ(reply, nullptr);
   }
@@ -57,6 +84,7 @@ class InjectInputTest : public ::testing::Test {
     return out;
   }
 
+  device::EmulatedBackend m_device;
   std::vector<Recorded> m_events;
 };
 
@@ -127,14 +155,12 @@ TEST_F(InjectInputTest, CharacterEventPastesThroughTheClipboard) {
 
 TEST_F(InjectInputTest, CharacterGoesToAConsumerThatTypesItWithoutTheClipboard) {
   Inject(WM_IME_CHAR, 0x0041, 0, 0);
-  std::u16string typed;
-  device::input::setCharacterSink([&typed](char16_t c) { typed += c; });
+  TypingBackend typing;
   m_events.clear();
-  Inject(WM_IME_CHAR, 0xC3A9, 0, 0);
-  Inject(WM_IME_CHAR, 0x00C3, 0, 0);  // no character: nothing typed, nothing pasted
-  Inject(WM_IME_CHAR, 0x007A, 0, 0);
-  device::input::setCharacterSink(nullptr);
-  EXPECT_EQ(typed, u"\u00E9z");
+  InjectInto(typing, WM_IME_CHAR, 0xC3A9, 0, 0);
+  InjectInto(typing, WM_IME_CHAR, 0x00C3, 0, 0);  // no character: nothing typed, nothing pasted
+  InjectInto(typing, WM_IME_CHAR, 0x007A, 0, 0);
+  EXPECT_EQ(typing.typed, u"\u00E9z");
   EXPECT_TRUE(m_events.empty());
   EXPECT_EQ(ClipboardText(), u"A");
 }

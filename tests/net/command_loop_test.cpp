@@ -198,7 +198,7 @@ TEST_F(CommandLoopTest, PortInUseStopsTheListenerAtOnce) {
 
   const std::size_t before = m_reports.size();
   g_bServerRunning.store(1);
-  m_server = device::Thread::start(ServerThread, nullptr);
+  m_server = device::Thread::start(ServerThread, &m_device);
   ASSERT_TRUE(WaitForReport(WORKER_LISTENER, LISTEN_STOPPED));
   ASSERT_EQ(m_reports.size(), before + 1);  // the first and only report
   const std::string port = std::to_string(m_port);

@@ -139,7 +139,7 @@ void LoopbackDevice::TearDown() {
 
 void LoopbackDevice::StartListener() {
   g_bServerRunning.store(1);
-  m_server = device::Thread::start(ServerThread, nullptr);
+  m_server = device::Thread::start(ServerThread, &m_device);
   ASSERT_NE(m_server, nullptr);
   ASSERT_TRUE(WaitForReport(WORKER_LISTENER, LISTEN_WAITING));
 }

@@ -12,6 +12,7 @@
 
 #include "platform/core/device_config.h"
 #include "platform/core/thread.h"
+#include "platform/ui/emulated_backend.h"
 #include "platform/ui/message_queue.h"
 
 struct WorkerReport {
@@ -65,6 +66,7 @@ class LoopbackDevice : public ::testing::Test {
 
   std::uint16_t m_port = 0;
   HWND m_window = nullptr;
+  device::EmulatedBackend m_device;  // what the listener serves
   std::unique_ptr<device::Thread> m_server;
   std::vector<WorkerReport> m_reports;
 };

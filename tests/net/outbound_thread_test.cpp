@@ -16,6 +16,7 @@
 #include "platform/core/thread.h"
 #include "platform/gfx/screen.h"
 #include "platform/net/socket.h"
+#include "platform/ui/emulated_backend.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_queue.h"
 #include "platform/ui/resources.h"
@@ -116,7 +117,7 @@ class OutboundThreadTest : public ::testing::Test {
     m_log.Clear();
     std::strncpy(g_szTarget, target.c_str(), TARGET_TEXT_BYTES - 1);
     g_szTarget[TARGET_TEXT_BYTES - 1] = '\0';
-    OutboundRequest request{g_szTarget, &m_reporter};
+    OutboundRequest request{g_szTarget, &m_reporter, &m_device};
     auto worker = device::Thread::start(OutboundThread, &request);
     ASSERT_NE(worker, nullptr);
     const auto deadline = std::chrono::steady_clock::now() + 15s;
@@ -130,6 +131,7 @@ class OutboundThreadTest : public ::testing::Test {
   HWND m_main = nullptr;
   StepLog m_log;
   RecordingReporter m_reporter{m_log};
+  device::EmulatedBackend m_device;
   std::vector<LPARAM> m_states;  // WM_WORKER_STATE as the main window handled them
 };
 

@@ -55,7 +55,7 @@ class DevicePipelineTest : public ::testing::TestWithParam<Depth> {
     std::memcpy(bytes, fields, sizeof bytes);
     int length = 0;
     std::uint8_t* reply = nullptr;
-    GetScreenFrame(20, bytes, &length, &reply);
+    GetScreenFrame(device::screen(), 20, bytes, &length, &reply);
     Bytes payload(reply, reply + (reply != nullptr ? length : 0));
     device::memory::localFree(reply);
     return payload;

@@ -19,7 +19,7 @@ std::vector<std::uint8_t> askDevice(const FrameRequest& request) {
   std::memcpy(bytes, fields, sizeof bytes);
   int length = 0;
   std::uint8_t* reply = nullptr;
-  GetScreenFrame(20, bytes, &length, &reply);
+  GetScreenFrame(device::screen(), 20, bytes, &length, &reply);
   std::vector<std::uint8_t> payload(reply, reply + (reply != nullptr ? length : 0));
   device::memory::localFree(reply);
   return payload;

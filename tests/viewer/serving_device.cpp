@@ -94,7 +94,8 @@ void ServingDevice::serve(FakeDevice::Peer& peer) {
       }
       int replyLength = 0;
       std::uint8_t* reply = nullptr;
-      if (!options_.noFrames) GetScreenFrame(static_cast<int>(body->size()), body->data(), &replyLength, &reply);
+      if (!options_.noFrames)
+        GetScreenFrame(device::screen(), static_cast<int>(body->size()), body->data(), &replyLength, &reply);
       Bytes payload = le32(static_cast<std::uint32_t>(replyLength));
       if (reply != nullptr) payload.insert(payload.end(), reply, reply + replyLength);
       device::memory::localFree(reply);

@@ -9,7 +9,7 @@
 namespace device::gdi {
 
 int DeviceContext::deviceCaps(int index) const {
-  const Screen& display = servedScreen();
+  const CaptureSource& display = m_screen;
   switch (index) {
     case BITSPIXEL: return display.bitsPerPixel();
     case RASTERCAPS: return RC_BITBLT | (display.isPaletteDevice() ? RC_PALETTE : 0);
@@ -19,7 +19,7 @@ int DeviceContext::deviceCaps(int index) const {
 }
 
 unsigned DeviceContext::systemPaletteEntries(unsigned first, unsigned count, PaletteEntry* out) const {
-  const Screen& display = servedScreen();
+  const CaptureSource& display = m_screen;
   const auto& palette = display.systemPalette();
   if (!display.isPaletteDevice() || out == nullptr || first >= palette.size()) return 0;
   const unsigned written = std::min<unsigned>(count, static_cast<unsigned>(palette.size()) - first);
@@ -27,9 +27,28 @@ unsigned DeviceContext::systemPaletteEntries(unsigned first, unsigned count, Pal
   return written;
 }
 
-Surface& ScreenDC::surface() { return servedScreen(); }
+class ScreenDC::SourceSurface final : public Surface {
+ public:
+  explicit SourceSurface(CaptureSource& source) : m_source(source) {}
+  PixelView lockPixels(Access access) override {
+    return access == Access::read ? m_source.lockForReading() : PixelView{};
+  }
+  void unlockPixels(Access access) override {
+    if (access == Access::read) m_source.unlockReading();
+  }
 
-std::unique_ptr<MemoryDC> MemoryDC::createCompatible(const DeviceContext&) {
+ private:
+  CaptureSource& m_source;
+};
+
+ScreenDC::ScreenDC() : DeviceContext(device::screen()), m_surface(&device::screen()) {}
+
+ScreenDC::ScreenDC(CaptureSource& source)
+    : DeviceContext(source), m_readOnly(std::make_unique<SourceSurface>(source)), m_surface(m_readOnly.get()) {}
+
+ScreenDC::~ScreenDC() = default;
+
+std::unique_ptr<MemoryDC> MemoryDC::createCompatible(const DeviceContext& reference) {
   constexpr RgbQuad kMonochrome[2] = {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}};
   BitmapInfoHeader header;
   header.biWidth = 1;
@@ -37,11 +56,11 @@ std::unique_ptr<MemoryDC> MemoryDC::createCompatible(const DeviceContext&) {
   header.biBitCount = 1;
   auto defaultBitmap = DibSection::create(header, kMonochrome);
   if (!defaultBitmap) return nullptr;
-  return std::unique_ptr<MemoryDC>(new (std::nothrow) MemoryDC(std::move(defaultBitmap)));
+  return std::unique_ptr<MemoryDC>(new (std::nothrow) MemoryDC(reference, std::move(defaultBitmap)));
 }
 
-MemoryDC::MemoryDC(std::unique_ptr<DibSection> defaultBitmap)
-    : m_defaultBitmap(std::move(defaultBitmap)), m_selected(m_defaultBitmap.get()) {
+MemoryDC::MemoryDC(const DeviceContext& reference, std::unique_ptr<DibSection> defaultBitmap)
+    : DeviceContext(reference.screen()), m_defaultBitmap(std::move(defaultBitmap)), m_selected(m_defaultBitmap.get()) {
   m_selected->m_selectedInto = this;
 }
 

@@ -1,6 +1,7 @@
-// Device contexts: where drawing and copies land. Every context is compatible
-// with the screen, so all of them report the screen's capabilities. That is
-// the served screen (screen.h): contexts are how the frame code reads it.
+// Device contexts: where drawing and copies land. Every context belongs to a
+// screen and reports its capabilities: the device's own, or the capture
+// source a screen context was made for (how the frame code reads what it
+// serves); a memory context takes its reference's.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,10 @@
 #include "platform/gfx/bitmap_info.h"
 #include "platform/gfx/gdi_base.h"
 #include "platform/gfx/surface.h"
+
+namespace device {
+class CaptureSource;
+}
 
 namespace device::gdi {
 
@@ -25,16 +30,31 @@ class DeviceContext : public GdiObject {
 
   // What drawing on this context changes and what copies from it read.
   virtual Surface& surface() = 0;
+  // The screen the context belongs to.
+  const CaptureSource& screen() const { return m_screen; }
 
  protected:
-  DeviceContext() = default;
+  explicit DeviceContext(const CaptureSource& screen) : m_screen(screen) {}
+
+ private:
+  const CaptureSource& m_screen;
 };
 
-// The whole served screen's context: obtained by construction, released by destruction.
+// A whole screen's context: obtained by construction, released by destruction.
 class ScreenDC final : public DeviceContext {
  public:
-  ScreenDC() = default;
-  Surface& surface() override;
+  // The device's own screen, drawn on through the context.
+  ScreenDC();
+  // A source only read: copies from the context read it, drawing on it
+  // changes nothing.
+  explicit ScreenDC(CaptureSource& source);
+  ~ScreenDC() override;
+  Surface& surface() override { return *m_surface; }
+
+ private:
+  class SourceSurface;
+  std::unique_ptr<SourceSurface> m_readOnly;  // for a source only read
+  Surface* m_surface;
 };
 
 // A context that draws into the bitmap selected into it. A fresh one holds
@@ -54,7 +74,7 @@ class MemoryDC final : public DeviceContext {
 
  private:
   friend class DibSection;
-  explicit MemoryDC(std::unique_ptr<DibSection> defaultBitmap);
+  MemoryDC(const DeviceContext& reference, std::unique_ptr<DibSection> defaultBitmap);
   void forget(DibSection& bitmap);  // the bitmap is being deleted while selected
 
   std::unique_ptr<DibSection> m_defaultBitmap;

@@ -54,7 +54,7 @@ class FrameBufferScreen final : public Screen {
   std::atomic<std::uint64_t> m_generation{0};  // its count, advanced only under both locks
 };
 
-// The device's own framebuffer, also when another screen is in its place.
+// The device's own framebuffer: screen() as its kind.
 FrameBufferScreen& frameBuffer();
 
 }  // namespace device

@@ -1,7 +1,6 @@
 #include "platform/gfx/screen.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -16,16 +15,6 @@
 
 namespace device {
 namespace {
-
-std::atomic<Screen*>& replacementScreen() {
-  static std::atomic<Screen*> replacement{nullptr};
-  return replacement;
-}
-
-std::atomic<Screen*>& servedReplacement() {
-  static std::atomic<Screen*> served{nullptr};
-  return served;
-}
 
 // The requested area in 64 bits, so that x + width cannot overflow.
 gdi::ClipBox requestedBox(int x, int y, int width, int height) {
@@ -109,8 +98,8 @@ void Screen::writePixels(int x, int y, int w, int h, const Rgb* source) {
   }
 }
 
-Rgb Screen::pixel(int x, int y) {
-  const gdi::SurfaceLock lock(*this, gdi::Access::read);
+Rgb CaptureSource::pixel(int x, int y) {
+  const ReadLock lock(*this);
   const gdi::PixelView& pixels = lock.view();
   if (x < 0 || y < 0 || x >= pixels.width || y >= pixels.height) return {};
   std::uint32_t rgb = 0;
@@ -118,19 +107,7 @@ Rgb Screen::pixel(int x, int y) {
   return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
 }
 
-Screen& screen() {
-  Screen* replacement = replacementScreen().load(std::memory_order_acquire);
-  return replacement != nullptr ? *replacement : frameBuffer();
-}
-
-void useScreen(Screen* replacement) { replacementScreen().store(replacement, std::memory_order_release); }
-
-Screen& servedScreen() {
-  Screen* served = servedReplacement().load(std::memory_order_acquire);
-  return served != nullptr ? *served : screen();
-}
-
-void useServedScreen(Screen* served) { servedReplacement().store(served, std::memory_order_release); }
+Screen& screen() { return frameBuffer(); }
 
 int systemMetric(int index) {
   switch (index) {

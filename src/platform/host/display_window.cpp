@@ -36,13 +36,12 @@ std::thread startWithStopSignalsBlocked(DisplayWindowShared& shared, std::option
 
 DisplayWindow::DisplayWindow() : m_shared(std::make_unique<DisplayWindowShared>()) {}
 
-std::unique_ptr<DisplayWindow> DisplayWindow::open(std::optional<int> scale, input::InputSink deviceInput) {
+std::unique_ptr<DisplayWindow> DisplayWindow::open(std::optional<int> scale) {
   if (g_windowOpen.exchange(true)) {
     std::cerr << "device window: one is open already\n";
     return nullptr;
   }
   std::unique_ptr<DisplayWindow> window(new DisplayWindow());
-  window->m_shared->deviceInput = std::move(deviceInput);
   std::promise<std::string> started;
   std::future<std::string> result = started.get_future();
   window->m_thread = startWithStopSignalsBlocked(*window->m_shared, scale, std::move(started));

@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "platform/host/display_window_frame.h"
-#include "platform/ui/input.h"
 
 union SDL_Event;
 
@@ -29,10 +28,9 @@ class DisplayWindow {
   // as large as fits the desktop (display_window_scale.h). Returns nothing,
   // having said why on standard error, when there is no display to open it
   // on or another device window is open. The window's mouse and keyboard go
-  // to `deviceInput` when given (the device's injected input then goes
-  // elsewhere, to a served X display), else through device::input.
-  static std::unique_ptr<DisplayWindow> open(std::optional<int> scale = std::nullopt,
-                                             input::InputSink deviceInput = {});
+  // into the device's own input stream (device::input), also when a real
+  // display is served in the device's place.
+  static std::unique_ptr<DisplayWindow> open(std::optional<int> scale = std::nullopt);
 
   // Closes the window and waits for its thread.
   ~DisplayWindow();

@@ -69,9 +69,7 @@ void DisplayWindowInput::releaseAll() {
 }
 
 void DisplayWindowInput::send(const input::InjectedEvent& event) {
-  if (m_deliver) {
-    m_deliver(event);
-  } else if (event.kind == input::InjectedEvent::Kind::Key) {
+  if (event.kind == input::InjectedEvent::Kind::Key) {
     input::keyEvent(event.virtualKey, 0, event.flags, 0);
   } else {
     input::mouseEvent(event.flags, event.x, event.y, 0, 0);

@@ -8,7 +8,6 @@
 
 #include <bitset>
 #include <cstdint>
-#include <utility>
 
 #include "platform/host/display_window_geometry.h"
 #include "platform/ui/input.h"
@@ -17,9 +16,6 @@ namespace device {
 
 class DisplayWindowInput {
  public:
-  // `deliver` empty: through device::input.
-  explicit DisplayWindowInput(input::InputSink deliver = {}) : m_deliver(std::move(deliver)) {}
-
   // `view` is where the screen of screenWidth x screenHeight device pixels is
   // drawn in the window. Events the device has no input for are ignored.
   void handle(const SDL_Event& event, const ViewRect& view, int screenWidth, int screenHeight);
@@ -32,7 +28,6 @@ class DisplayWindowInput {
   void releaseAll();
   void send(const input::InjectedEvent& event);
 
-  input::InputSink m_deliver;
   bool m_stylusDown = false;
   AbsolutePoint m_lastPosition;
   std::bitset<256> m_keysDown;

@@ -86,8 +86,7 @@ DesktopArea usableDesktop() {
 
 class WindowLoop {
  public:
-  WindowLoop(DisplayWindowShared& shared, std::optional<int> scale)
-      : m_shared(shared), m_requestedScale(scale), m_input(shared.deviceInput) {}
+  WindowLoop(DisplayWindowShared& shared, std::optional<int> scale) : m_shared(shared), m_requestedScale(scale) {}
 
   // Empty once the window is up, else why it is not.
   std::string open();

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/host/display_window_frame.h"
-#include "platform/ui/input.h"
 
 namespace device {
 
@@ -25,7 +24,6 @@ struct DisplayWindowShared {
   std::mutex mutex;                 // guards the members below
   std::condition_variable changed;  // `stopping` was set
   std::function<void()> closeHandler;
-  input::InputSink deviceInput;   // set before the thread starts
   std::vector<SDL_Event> posted;  // waiting to enter SDL's queue
   ArgbFrame shown;
 };

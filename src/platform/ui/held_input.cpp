@@ -2,34 +2,29 @@
 
 #include <cstddef>
 
-namespace device::input {
-namespace {
+namespace device {
 
-thread_local HeldInputRelease* t_release = nullptr;
-
-}  // namespace
-
-HeldInputRelease::HeldInputRelease() : m_outer(t_release) { t_release = this; }
+using input::InjectedEvent;
 
 HeldInputRelease::~HeldInputRelease() {
-  // What is released here is not followed again.
-  t_release = m_outer;
+  ServedInput& inner = m_backend.input();
   for (std::size_t key = 0; key < m_keys.size(); ++key) {
-    if (m_keys.test(key)) keyEvent(static_cast<std::uint8_t>(key), 0, KEYEVENTF_KEYUP, 0);
+    if (m_keys.test(key)) {
+      inner.inject({InjectedEvent::Kind::Key, input::KEYEVENTF_KEYUP, static_cast<std::uint8_t>(key), 0, 0});
+    }
   }
   // Without a position: the button comes up where the pointer is.
-  if (m_button) mouseEvent(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+  if (m_button) inner.inject({InjectedEvent::Kind::Mouse, input::MOUSEEVENTF_LEFTUP, 0, 0, 0});
 }
 
-void HeldInputRelease::noteInjected(const InjectedEvent& event) {
-  HeldInputRelease* release = t_release;
-  if (release == nullptr) return;
+void HeldInputRelease::inject(const InjectedEvent& event) {
   if (event.kind == InjectedEvent::Kind::Key) {
-    release->m_keys.set(event.virtualKey, (event.flags & KEYEVENTF_KEYUP) == 0);
-    return;
+    m_keys.set(event.virtualKey, (event.flags & input::KEYEVENTF_KEYUP) == 0);
+  } else {
+    if ((event.flags & input::MOUSEEVENTF_LEFTDOWN) != 0) m_button = true;
+    if ((event.flags & input::MOUSEEVENTF_LEFTUP) != 0) m_button = false;
   }
-  if ((event.flags & MOUSEEVENTF_LEFTDOWN) != 0) release->m_button = true;
-  if ((event.flags & MOUSEEVENTF_LEFTUP) != 0) release->m_button = false;
+  m_backend.input().inject(event);
 }
 
-}  // namespace device::input
+}  // namespace device

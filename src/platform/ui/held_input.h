@@ -1,32 +1,38 @@
 // Keys and the stylus that a viewer presses and leaves down are let go when
 // its connection ends, so that the next viewer, or the device's own user,
-// does not find Alt held. While a HeldInputRelease lives, the keys and the
-// left button injected on its thread (keyEvent, mouseEvent) are followed;
-// whatever is still down when it goes is released through the same road,
-// the button where the pointer is. Injection on other threads, such as the
-// device window's, is not followed.
+// does not find Alt held. A connection is served through a HeldInputRelease
+// in the place of the backend: it follows the keys and the left button that
+// go in through it, and releases whatever is still down when it goes, the
+// button where the pointer is.
 #pragma once
 
 #include <bitset>
 
-#include "platform/ui/input.h"
+#include "platform/ui/backend.h"
 
-namespace device::input {
+namespace device {
 
-class HeldInputRelease {
+class HeldInputRelease final : public Backend, private ServedInput {
  public:
-  HeldInputRelease();
-  ~HeldInputRelease();
+  explicit HeldInputRelease(Backend& backend) : m_backend(backend) {}
+  ~HeldInputRelease() override;
   HeldInputRelease(const HeldInputRelease&) = delete;
   HeldInputRelease& operator=(const HeldInputRelease&) = delete;
 
-  // The injection tells this thread's release what went in.
-  static void noteInjected(const InjectedEvent& event);
+  CaptureSource& capture() override { return m_backend.capture(); }
+  ServedInput& input() override { return *this; }
 
  private:
+  Abilities abilities() const override { return m_backend.input().abilities(); }
+  void inject(const input::InjectedEvent& event) override;
+  bool type(char16_t character) override { return m_backend.input().type(character); }
+  bool waitUntilHandled(std::chrono::milliseconds timeout) override {
+    return m_backend.input().waitUntilHandled(timeout);
+  }
+
+  Backend& m_backend;
   std::bitset<256> m_keys;
   bool m_button = false;
-  HeldInputRelease* m_outer;  // one started further out on the thread, if any
 };
 
-}  // namespace device::input
+}  // namespace device

@@ -1,21 +1,15 @@
 #include "platform/ui/input.h"
 
-#include <atomic>
 #include <mutex>
 #include <utility>
-
-#include "platform/ui/held_input.h"
 
 namespace device::input {
 namespace {
 std::mutex g_sinkMutex;
 InputSink g_sink;
-CharacterSink g_characterSink;
 InputBarrier g_barrier;
-std::atomic<bool> g_windowEventsAsPointer{false};
 
 void deliver(const InjectedEvent& event) {
-  HeldInputRelease::noteInjected(event);
   InputSink sink;
   {
     std::lock_guard lock(g_sinkMutex);
@@ -38,26 +32,6 @@ InputSink setInputSink(InputSink sink) {
   std::lock_guard lock(g_sinkMutex);
   return std::exchange(g_sink, std::move(sink));
 }
-
-CharacterSink setCharacterSink(CharacterSink sink) {
-  std::lock_guard lock(g_sinkMutex);
-  return std::exchange(g_characterSink, std::move(sink));
-}
-
-bool typeCharacters(std::u16string_view text) {
-  CharacterSink sink;
-  {
-    std::lock_guard lock(g_sinkMutex);
-    sink = g_characterSink;
-  }
-  if (!sink) return false;
-  for (const char16_t character : text) sink(character);
-  return true;
-}
-
-void setWindowEventsAsPointer(bool asPointer) { g_windowEventsAsPointer.store(asPointer); }
-
-bool windowEventsAsPointer() { return g_windowEventsAsPointer.load(); }
 
 InputBarrier setInputBarrier(InputBarrier barrier) {
   std::lock_guard lock(g_sinkMutex);

@@ -1,14 +1,15 @@
-// Key and pointer injection into the device's input stream.
+// Key and pointer injection into the device's own input stream.
 //
 // Injected events go to the input sink: the window system in a running
-// device, a recorder in tests. Without a sink they are dropped, as on a device
-// whose display is not running.
+// device (it installs itself), a recorder in tests. Without a sink they are
+// dropped, as on a device whose display is not running. What a viewer sends
+// goes to the backend it is served (served_input.h), which is this stream
+// only when the device serves itself.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <string_view>
 
 namespace device::input {
 
@@ -37,21 +38,6 @@ using InputSink = std::function<void(const InjectedEvent&)>;
 
 // Installs the consumer of injected events; returns the previous one.
 InputSink setInputSink(InputSink sink);
-
-// Typed characters, for a consumer that types them itself (an X display)
-// rather than having them pasted through the device's clipboard.
-using CharacterSink = std::function<void(char16_t)>;
-// Installs that consumer; returns the previous one.
-CharacterSink setCharacterSink(CharacterSink sink);
-// Hands each character of `text` to it in turn; false, with nothing done,
-// when there is none.
-bool typeCharacters(std::u16string_view text);
-
-// Whether the viewer works something other than the device's windows (an X
-// display served in the screen's place): events addressed to the window under
-// a point then go in as pointer events at that point.
-void setWindowEventsAsPointer(bool asPointer);
-bool windowEventsAsPointer();
 
 // Waits, at most the given time, until the consumer has handled every event
 // delivered to it so far; false when the time ran out first.

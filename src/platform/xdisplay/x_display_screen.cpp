@@ -220,8 +220,7 @@ void XDisplayScreen::refresh() {
   }
 }
 
-gdi::PixelView XDisplayScreen::lockPixels(gdi::Access access) {
-  if (access == gdi::Access::write) return {};
+gdi::PixelView XDisplayScreen::lockForReading() {
   std::lock_guard lock(m_mutex);
   if (m_readers == 0) {
     collectDamage();
@@ -238,10 +237,7 @@ gdi::PixelView XDisplayScreen::lockPixels(gdi::Access access) {
   return view;
 }
 
-gdi::PixelView XDisplayScreen::lockForWriting(const RECT&) { return {}; }
-
-void XDisplayScreen::unlockPixels(gdi::Access access) {
-  if (access == gdi::Access::write) return;
+void XDisplayScreen::unlockReading() {
   std::lock_guard lock(m_mutex);
   if (--m_readers == 0) m_noReaders.notify_all();
 }

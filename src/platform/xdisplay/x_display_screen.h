@@ -1,6 +1,6 @@
-// A real X display's root window as a screen: what the device serves in the
-// place of its own with --display. A 24-bit display is served at 32 bits per
-// pixel, a 16-bit one at 16, in screen.h's byte orders.
+// A real X display's root window as a capture source: what the device
+// serves in the place of its own screen with --display. A 24-bit display is served at 32 bits per
+// pixel, a 16-bit one at 16, in capture_source.h's byte orders.
 //
 // Reads come from a copy of the display's pixels: the shared segment the
 // display writes the whole screen into, when it shares memory and its images
@@ -17,9 +17,6 @@
 // A display that goes away leaves its last picture served, unchanged, until
 // reconnect() finds it again, possibly at another size: the screen takes the
 // new size between two readers and counts a change of the whole of it.
-//
-// The device does not draw here: the write locks give an empty view (every
-// drawing is clipped away) and count no change.
 #pragma once
 
 #include <array>
@@ -32,12 +29,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gfx/capture_source.h"
 #include "platform/gfx/change_history.h"
-#include "platform/gfx/screen.h"
 
 namespace device {
 
-class XDisplayScreen final : public Screen {
+class XDisplayScreen final : public CaptureSource {
  public:
   // Connects to `displayName` (":1"; empty: $DISPLAY) and watches its root
   // window. Null, with `error` set to a one-line reason, when there is no
@@ -50,9 +47,8 @@ class XDisplayScreen final : public Screen {
   int bitsPerPixel() const override { return m_bitsPerPixel.load(); }
   const std::array<PaletteEntry, 256>& systemPalette() const override;
 
-  gdi::PixelView lockPixels(gdi::Access access) override;
-  gdi::PixelView lockForWriting(const RECT& area) override;
-  void unlockPixels(gdi::Access access) override;
+  gdi::PixelView lockForReading() override;
+  void unlockReading() override;
 
   std::uint64_t generation() const override;
   std::vector<RECT> changedSince(std::uint64_t generation) const override;

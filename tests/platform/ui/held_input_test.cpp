@@ -1,13 +1,14 @@
-// What a thread presses and leaves down is released when its
-// HeldInputRelease goes; another thread's presses are not its own.
+// What goes through a HeldInputRelease and is left down is released when it
+// goes; what reaches the backend another way is not its own.
 #include "platform/ui/held_input.h"
 
 #include <gtest/gtest.h>
 
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/ui/emulated_backend.h"
 
 namespace {
 
@@ -30,39 +31,39 @@ class HeldInputTest : public ::testing::Test {
 
   std::mutex m_mutex;
   std::vector<InjectedEvent> m_events;
+  device::EmulatedBackend m_device;
 };
+
+InjectedEvent KeyDown(std::uint8_t key) { return {InjectedEvent::Kind::Key, 0, key, 0, 0}; }
 
 InjectedEvent KeyUp(std::uint8_t key) { return {InjectedEvent::Kind::Key, KEYEVENTF_KEYUP, key, 0, 0}; }
 const InjectedEvent kButtonUp{InjectedEvent::Kind::Mouse, MOUSEEVENTF_LEFTUP, 0, 0, 0};
 
 TEST_F(HeldInputTest, ReleasesTheKeysAndButtonStillDownInKeyOrder) {
   {
-    const HeldInputRelease held;
-    keyEvent(0x41, 0, 0, 0);
-    keyEvent(0x12, 0, 0, 0);
-    keyEvent(0x10, 0, 0, 0);
-    keyEvent(0x10, 0, KEYEVENTF_KEYUP, 0);
-    mouseEvent(MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN, 300, 400, 0, 0);
-    TakeEvents();
+    device::HeldInputRelease held(m_device);
+    held.input().inject(KeyDown(0x41));
+    held.input().inject(KeyDown(0x12));
+    held.input().inject(KeyDown(0x10));
+    held.input().inject(KeyUp(0x10));
+    held.input().inject({InjectedEvent::Kind::Mouse, MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN, 0, 300, 400});
+    EXPECT_EQ(TakeEvents().size(), 5u);
   }
   EXPECT_EQ(TakeEvents(), (std::vector<InjectedEvent>{KeyUp(0x12), KeyUp(0x41), kButtonUp}));
-  // Once gone, nothing is followed any more.
-  keyEvent(0x41, 0, 0, 0);
-  { const HeldInputRelease held; }
-  EXPECT_EQ(TakeEvents().size(), 1u);
+  // A new one starts with nothing held.
+  { const device::HeldInputRelease held(m_device); }
+  EXPECT_TRUE(TakeEvents().empty());
 }
 
-TEST_F(HeldInputTest, FollowsOnlyItsOwnThread) {
+TEST_F(HeldInputTest, FollowsOnlyWhatGoesThroughIt) {
   {
-    const HeldInputRelease held;
-    std::thread other([] {
-      keyEvent(0x12, 0, 0, 0);
-      mouseEvent(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    });
-    other.join();
-    keyEvent(0x41, 0, 0, 0);
+    device::HeldInputRelease held(m_device);
+    // The device's own keyboard and stylus, such as the device window's.
+    keyEvent(0x12, 0, 0, 0);
     mouseEvent(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
-    mouseEvent(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    held.input().inject(KeyDown(0x41));
+    held.input().inject({InjectedEvent::Kind::Mouse, MOUSEEVENTF_LEFTDOWN, 0, 0, 0});
+    held.input().inject(kButtonUp);
     TakeEvents();
   }
   EXPECT_EQ(TakeEvents(), (std::vector<InjectedEvent>{KeyUp(0x41)}));

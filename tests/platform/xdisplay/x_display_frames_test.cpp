@@ -48,13 +48,13 @@ struct Reply {
   Bytes bytes;
 };
 
-Reply Request(const FrameRequest& request) {
+Reply Request(device::CaptureSource& screen, const FrameRequest& request) {
   std::uint8_t bytes[20];
   std::memcpy(bytes, &request, sizeof bytes);
   int length = 0;
   std::uint8_t* reply = nullptr;
   Reply out;
-  out.result = GetScreenFrame(20, bytes, &length, &reply);
+  out.result = GetScreenFrame(screen, 20, bytes, &length, &reply);
   out.bytes.assign(reply, reply + (reply != nullptr ? length : 0));
   device::memory::localFree(reply);
   return out;
@@ -80,10 +80,10 @@ std::vector<Rgb> SceneImage() {
 constexpr int kForms[][2] = {{1, 0},  {1, -1},  {4, 0},  {4, -1}, {8, 0},   {8, -1},   {16, 0},
                              {24, 1}, {24, -2}, {24, 4}, {24, 8}, {24, 24}, {24, -24}, {32, 0}};
 
-std::vector<Reply> EveryForm() {
+std::vector<Reply> EveryForm(device::CaptureSource& screen) {
   std::vector<Reply> replies;
   for (const auto& form : kForms) {
-    for (const int compress : {0, 1}) replies.push_back(Request({form[0], form[1], compress, 0, 0}));
+    for (const int compress : {0, 1}) replies.push_back(Request(screen, {form[0], form[1], compress, 0, 0}));
   }
   return replies;
 }
@@ -109,7 +109,6 @@ class XDisplayFramesTest : public ::testing::TestWithParam<int> {
   }
 
   void TearDown() override {
-    device::useServedScreen(nullptr);
     EmptyStore();
     device::initScreen({});
   }
@@ -127,11 +126,9 @@ class XDisplayFramesTest : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(XDisplayFramesTest, EveryFormMatchesTheFrameBuffersFrames) {
-  device::useServedScreen(m_screen.get());
-  const std::vector<Reply> served = EveryForm();
-  device::useServedScreen(nullptr);
+  const std::vector<Reply> served = EveryForm(*m_screen);
   PaintSceneOnTheFrameBuffer();
-  const std::vector<Reply> expected = EveryForm();
+  const std::vector<Reply> expected = EveryForm(device::screen());
   std::size_t i = 0;
   for (const auto& form : kForms) {
     for (const int compress : {0, 1}) {
@@ -145,10 +142,9 @@ TEST_P(XDisplayFramesTest, EveryFormMatchesTheFrameBuffersFrames) {
 }
 
 TEST_P(XDisplayFramesTest, TheGeometryIsTheDisplays) {
-  device::useServedScreen(m_screen.get());
   int length = 0;
   std::uint8_t* reply = nullptr;
-  ASSERT_EQ(GetScreenInfo(0, nullptr, &length, &reply), 0);
+  ASSERT_EQ(GetScreenInfo(*m_screen, 0, nullptr, &length, &reply), 0);
   ASSERT_EQ(length, 12);
   std::int32_t fields[3];
   std::memcpy(fields, reply, sizeof fields);
@@ -163,10 +159,9 @@ TEST_P(XDisplayFramesTest, TheGeometryIsTheDisplays) {
 TEST_P(XDisplayFramesTest, DifferencesFollowTheDisplay) {
   constexpr FrameRequest kReference{16, 0, 1, 0, 1};
   constexpr FrameRequest kDifference{16, 0, 1, 1, 0};
-  device::useServedScreen(m_screen.get());
-  ASSERT_FALSE(Request(kReference).bytes.empty());
+  ASSERT_FALSE(Request(*m_screen, kReference).bytes.empty());
   const std::uint64_t requests = m_screen->imageRequests();
-  const Reply unchanged = Request(kDifference);
+  const Reply unchanged = Request(*m_screen, kDifference);
   EXPECT_EQ(unchanged.result, 0);
   EXPECT_TRUE(unchanged.bytes.empty());
   EXPECT_EQ(m_screen->imageRequests(), requests) << "an unchanged display is not read";
@@ -175,15 +170,14 @@ TEST_P(XDisplayFramesTest, DifferencesFollowTheDisplay) {
   m_painter->fill(kLater.x, kLater.y, kLater.width, kLater.height, kLater.color);
   m_painter->sync();
   ASSERT_TRUE(WaitFor([&] { return m_screen->generation() > before; }));
-  const Reply changed = Request(kDifference);
+  const Reply changed = Request(*m_screen, kDifference);
   EXPECT_EQ(changed.result, 0);
 
-  device::useServedScreen(nullptr);
   PaintSceneOnTheFrameBuffer();
-  ASSERT_FALSE(Request(kReference).bytes.empty());
+  ASSERT_FALSE(Request(device::screen(), kReference).bytes.empty());
   device::screen().fillRect(kLater.x, kLater.y, kLater.width, kLater.height, kLater.color.red, kLater.color.green,
                             kLater.color.blue);
-  const Reply expected = Request(kDifference);
+  const Reply expected = Request(device::screen(), kDifference);
   EXPECT_FALSE(changed.bytes.empty());
   EXPECT_TRUE(changed.bytes == expected.bytes);
 }

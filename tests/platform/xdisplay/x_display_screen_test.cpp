@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/device_context.h"
 #include "platform/xdisplay/x_painter.h"
 #include "support/wait_for.h"
 #include "support/xvfb_server.h"
@@ -113,7 +114,7 @@ TEST_F(XDisplayScreenTest, ServesThePixelsAnotherClientDrew) {
       for (int x = 0; x < 96; ++x) wrong += screen->pixel(x, y) == SceneColorAt(x, y) ? 0 : 1;
     }
     EXPECT_EQ(wrong, 0);
-    const device::gdi::SurfaceLock lock(*screen, device::gdi::Access::read);
+    const device::ReadLock lock(*screen);
     if (c.servedBits == 32) {
       EXPECT_EQ(lock.view().row(63)[95 * 4 + 3], 0) << "the byte after red is 0";
     }
@@ -173,11 +174,13 @@ TEST_F(XDisplayScreenTest, TheDeviceCannotDrawOnIt) {
   const auto screen = Open(*server);
   ASSERT_TRUE(screen);
   const std::uint64_t start = screen->generation();
-  EXPECT_EQ(screen->lockForWriting({0, 0, 10, 10}).topRow, nullptr);
-  screen->unlockPixels(device::gdi::Access::write);
-  EXPECT_EQ(screen->lockPixels(device::gdi::Access::write).width, 0);
-  screen->unlockPixels(device::gdi::Access::write);
-  screen->fillRect(0, 0, 96, 64, 255, 255, 255);
+  // Its only surface is that of a screen context, which copies read.
+  device::gdi::ScreenDC dc(*screen);
+  {
+    const device::gdi::SurfaceLock lock(dc.surface(), device::gdi::Access::write);
+    EXPECT_EQ(lock.view().topRow, nullptr);
+    EXPECT_EQ(lock.view().width, 0);
+  }
   EXPECT_EQ(screen->pixel(5, 5), Rgb{});
   EXPECT_EQ(screen->generation(), start);
 }

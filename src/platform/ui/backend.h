@@ -1,0 +1,23 @@
+// What the device serves a viewer: a screen to capture and the input that
+// works it. The device itself is one backend (emulated_backend.h); a real
+// display served in its place is another, each in a layer of its own. The
+// program owns the backend and hands it to the workers; nothing reaches it
+// any other way.
+#pragma once
+
+#include "platform/gfx/capture_source.h"
+#include "platform/ui/served_input.h"
+
+namespace device {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual CaptureSource& capture() = 0;
+  virtual ServedInput& input() = 0;
+
+ protected:
+  Backend() = default;
+};
+
+}  // namespace device

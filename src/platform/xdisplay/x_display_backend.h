@@ -1,0 +1,63 @@
+// A real X display served in the device's place: its screen, and its
+// keyboard and mouse worked by the viewer (the viewer's window events are the
+// pointer's; characters are typed). A display that goes away is reported,
+// and its last picture is served while the backend connects to it again
+// (with the device's retry delays); when it is back, at whatever size, it is
+// served again.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "platform/ui/backend.h"
+#include "platform/xdisplay/x_display_input.h"
+#include "platform/xdisplay/x_display_screen.h"
+
+namespace device {
+
+class XDisplayBackend final : public Backend, private ServedInput {
+ public:
+  // What the backend says as it goes: a line for the person who started the
+  // device and, when not empty, a shorter state for its main dialog.
+  using Reporter = std::function<void(std::string_view line, std::string_view state)>;
+
+  // Connects to `displayName` (empty: $DISPLAY). Null, with `error` set to a
+  // one-line reason, when its screen cannot be served; a display whose input
+  // cannot be worked is served to watch only, which `watchOnly` tells and
+  // `reporter` is told. The reporter is called from the backend's own
+  // thread, until the backend goes.
+  static std::unique_ptr<XDisplayBackend> open(std::string_view displayName, Reporter reporter, std::string& error);
+  ~XDisplayBackend() override;
+
+  CaptureSource& capture() override { return *m_screen; }
+  ServedInput& input() override { return *this; }
+
+  const XDisplayScreen& screen() const { return *m_screen; }
+  bool watchOnly() const { return m_input == nullptr; }
+
+ private:
+  XDisplayBackend(std::unique_ptr<XDisplayScreen> screen, std::unique_ptr<XDisplayInput> input, Reporter reporter);
+
+  Abilities abilities() const override { return {.ownWindows = false, .typesCharacters = true}; }
+  void inject(const input::InjectedEvent& event) override;
+  bool type(char16_t character) override;
+  bool waitUntilHandled(std::chrono::milliseconds timeout) override;
+
+  // The watcher's thread: waits for the display to go, then brings it back.
+  void watch();
+  // Until it connects (true) or the watcher is told to end (false).
+  bool reconnect();
+  // Sleeps for `delay`; false when the watcher is told to end meanwhile.
+  bool pause(std::chrono::milliseconds delay) const;
+
+  std::unique_ptr<XDisplayScreen> m_screen;
+  std::unique_ptr<XDisplayInput> m_input;  // null: the display can only be watched
+  Reporter m_report;
+  int m_wake = -1;  // readable once the watcher is to end
+  std::thread m_watcher;
+};
+
+}  // namespace device
