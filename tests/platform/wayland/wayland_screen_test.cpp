@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wayland/wayland_painter.h"
 #include "support/headless_sway.h"
 #include "support/wait_for.h"
 
@@ -46,6 +47,8 @@ bool Covers(const std::vector<RECT>& areas, const RECT& target) {
 
 constexpr Rgb kBackground{0x33, 0x66, 0x99};
 constexpr Rgb kRepainted{0xC0, 0x20, 0x10};
+constexpr Rgb kWindow{0x10, 0x80, 0x40};
+constexpr Rgb kRed{0xFF, 0x00, 0x00};
 
 std::string Hex(const Rgb& color) {
   char text[8];
@@ -109,6 +112,37 @@ TEST_F(WaylandScreenTest, ServesTheOutputAtItsSizeInItsColours) {
   EXPECT_EQ(corner[0], kBackground.blue);
   EXPECT_EQ(corner[1], kBackground.green);
   EXPECT_EQ(corner[2], kBackground.red);
+}
+
+TEST_F(WaylandScreenTest, AWindowsPixelsAreServedAndItsChangeNamed) {
+  const auto sway = Start(160, 120);
+  ASSERT_TRUE(sway);
+  const auto screen = Open(*sway);
+  ASSERT_TRUE(screen);
+  std::string error;
+  const auto painter = wayland_test::WaylandPainter::open(sway->socketPath(), error);
+  ASSERT_TRUE(painter) << error;
+  ASSERT_EQ(painter->width(), 160) << "the one window fills the output";
+  ASSERT_EQ(painter->height(), 120);
+  ASSERT_TRUE(painter->fill(0, 0, 160, 120, kWindow));
+  ASSERT_TRUE(Shows(*screen, kWindow));
+
+  const std::uint64_t before = screen->generation();
+  ASSERT_TRUE(painter->fill(20, 10, 30, 15, kRed));
+  ASSERT_TRUE(WaitFor([&] { return screen->pixel(20, 10) == kRed; }));
+  struct Probe {
+    int x, y;
+    Rgb color;
+  };
+  for (const Probe& p : {Probe{49, 24, kRed}, Probe{35, 17, kRed}, Probe{50, 24, kWindow}, Probe{49, 25, kWindow},
+                         Probe{19, 10, kWindow}, Probe{20, 9, kWindow}, Probe{159, 119, kWindow}}) {
+    EXPECT_EQ(screen->pixel(p.x, p.y), p.color) << p.x << "," << p.y;
+  }
+  const device::gdi::SurfaceLock lock(*screen, device::gdi::Access::read);
+  const std::vector<RECT> changed = screen->changedSince(before);
+  EXPECT_TRUE(Covers(changed, {20, 10, 50, 25}));
+  EXPECT_FALSE(Covers(changed, {0, 0, 160, 120})) << "what the compositor named, not the whole output";
+  EXPECT_TRUE(screen->changedSince(screen->generation()).empty());
 }
 
 TEST_F(WaylandScreenTest, AnUnchangedOutputCostsNoCopy) {
