@@ -10,9 +10,11 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/wayland/bare_compositor.h"
 #include "platform/wayland/wayland_painter.h"
 #include "support/headless_sway.h"
 #include "support/wait_for.h"
@@ -256,6 +258,40 @@ TEST_F(WaylandScreenTest, WaitingForTheLossEndsWhenWoken) {
   ASSERT_GE(wake, 0);
   EXPECT_FALSE(screen->waitUntilLost(wake));
   ::close(wake);
+}
+
+// Each reason is one line that names the compositor; none waits past the
+// bound of a compositor that answers.
+TEST(WaylandScreenOpenTest, ACompositorThatCannotBeServedIsRefusedWithOneLine) {
+  const wayland_test::BareCompositor bare;
+  ASSERT_FALSE(bare.socketPath().empty());
+  struct Case {
+    std::string socket;
+    std::string reason;
+  };
+  const std::string missing = bare.socketPath() + "-none";
+  for (const Case& c : {
+           Case{missing, "cannot connect to the Wayland compositor at " + missing +
+                             " (no such socket, or it refused the connection)"},
+           Case{bare.socketPath(), "the Wayland compositor at " + bare.socketPath() +
+                                       " has no wlr-screencopy: it cannot be served (sway, Hyprland, river and "
+                                       "labwc have it)"},
+       }) {
+    SCOPED_TRACE(c.socket);
+    std::string error;
+    EXPECT_EQ(WaylandScreen::open(c.socket, error), nullptr);
+    EXPECT_EQ(error, c.reason);
+  }
+}
+
+TEST(WaylandConnectionTest, NoSocketNamedAndNoneInTheEnvironmentIsRefused) {
+  const char* before = std::getenv("WAYLAND_DISPLAY");
+  const std::string saved = before != nullptr ? before : "";
+  ::unsetenv("WAYLAND_DISPLAY");
+  std::string error;
+  EXPECT_EQ(WaylandScreen::open("", error), nullptr);
+  EXPECT_EQ(error, "no Wayland compositor named, and $WAYLAND_DISPLAY is not set");
+  if (before != nullptr) ::setenv("WAYLAND_DISPLAY", saved.c_str(), 1);
 }
 
 }  // namespace
