@@ -260,6 +260,48 @@ TEST_F(WaylandScreenTest, WaitingForTheLossEndsWhenWoken) {
   ::close(wake);
 }
 
+// An environment variable set for a test's span, and put back after.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : m_name(name) {
+    const char* before = std::getenv(name);
+    m_had = before != nullptr;
+    if (m_had) m_before = before;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (m_had) {
+      ::setenv(m_name, m_before.c_str(), 1);
+    } else {
+      ::unsetenv(m_name);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* m_name;
+  bool m_had = false;
+  std::string m_before;
+};
+
+// As libwayland names sockets: a bare name in $XDG_RUNTIME_DIR, given or
+// taken from $WAYLAND_DISPLAY.
+TEST_F(WaylandScreenTest, ASocketNameIsLookedForInTheRuntimeFolder) {
+  const auto sway = Start();
+  ASSERT_TRUE(sway);
+  const ScopedVariable runtime("XDG_RUNTIME_DIR", sway->runtimeDir());
+  const ScopedVariable display("WAYLAND_DISPLAY", sway->socketName());
+  for (const std::string& given : {sway->socketName(), std::string()}) {
+    SCOPED_TRACE("given '" + given + "'");
+    std::string error;
+    const auto screen = WaylandScreen::open(given, error);
+    ASSERT_TRUE(screen) << error;
+    EXPECT_EQ(screen->socketName(), sway->socketName());
+    EXPECT_TRUE(Shows(*screen, kBackground));
+  }
+}
+
 // Each reason is one line that names the compositor; none waits past the
 // bound of a compositor that answers.
 TEST(WaylandScreenOpenTest, ACompositorThatCannotBeServedIsRefusedWithOneLine) {
@@ -285,13 +327,10 @@ TEST(WaylandScreenOpenTest, ACompositorThatCannotBeServedIsRefusedWithOneLine) {
 }
 
 TEST(WaylandConnectionTest, NoSocketNamedAndNoneInTheEnvironmentIsRefused) {
-  const char* before = std::getenv("WAYLAND_DISPLAY");
-  const std::string saved = before != nullptr ? before : "";
-  ::unsetenv("WAYLAND_DISPLAY");
+  const ScopedVariable display("WAYLAND_DISPLAY", "");
   std::string error;
   EXPECT_EQ(WaylandScreen::open("", error), nullptr);
   EXPECT_EQ(error, "no Wayland compositor named, and $WAYLAND_DISPLAY is not set");
-  if (before != nullptr) ::setenv("WAYLAND_DISPLAY", saved.c_str(), 1);
 }
 
 }  // namespace
