@@ -103,11 +103,17 @@ class WaylandFramesTest : public ::testing::Test {
     ASSERT_TRUE(m_painter) << error;
     ASSERT_EQ(m_painter->width(), kWidth) << "the one window fills the output";
     ASSERT_EQ(m_painter->height(), kHeight);
-    for (const Fill& f : kScene) ASSERT_TRUE(m_painter->fill(f.x, f.y, f.width, f.height, f.color));
+    for (std::size_t i = 0; i + 1 < kScene.size(); ++i) {
+      const Fill& f = kScene[i];
+      ASSERT_TRUE(m_painter->fill(f.x, f.y, f.width, f.height, f.color));
+    }
     m_screen = device::WaylandScreen::open(m_sway->socketPath(), error);
     ASSERT_TRUE(m_screen) << error;
-    // The last fill may reach the output after the first copy.
+    // The compositor reports the first change after the screen opened as the
+    // whole output, and may copy it on any frame: that change is the last
+    // fill, copied before the tests begin.
     const Fill& last = kScene.back();
+    ASSERT_TRUE(m_painter->fill(last.x, last.y, last.width, last.height, last.color));
     ASSERT_TRUE(WaitFor([&] { return m_screen->pixel(last.x, last.y) == last.color; }));
     EmptyStore();
   }
@@ -177,7 +183,8 @@ TEST_F(WaylandFramesTest, DifferencesFollowTheOutput) {
 
   const std::uint64_t before = m_screen->generation();
   ASSERT_TRUE(m_painter->fill(kLater.x, kLater.y, kLater.width, kLater.height, kLater.color));
-  ASSERT_TRUE(WaitFor([&] { return m_screen->generation() > before; }));
+  ASSERT_TRUE(WaitFor([&] { return m_screen->pixel(kLater.x, kLater.y) == kLater.color; }));
+  EXPECT_GT(m_screen->generation(), before);
   const Reply changed = Request(kDifference);
   EXPECT_EQ(changed.result, 0);
 
