@@ -10,19 +10,20 @@ cd "$(dirname "$0")/.."
 parts=${LUMIVUE_PARTS:-all}
 
 # The server and the viewer (Xlib: the device window outliving its X display;
+# Wayland and xkbcommon: a Wayland compositor served in place of the screen;
 # Boost: the viewer's web bridge).
 packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libfreetype-dev fonts-dejavu-core libsdl2-dev libpng-dev
   libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-damage0-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-keysyms1-dev
-  x11proto-dev libboost-dev
+  x11proto-dev libwayland-dev libxkbcommon-dev wayland-protocols libboost-dev
 )
 case "$parts" in
   programs) parts_args=() ;;
   all)
     # Tests, benchmarks, the format check, fuzzing, and what the end-to-end
-    # tests start: Xvfb, Node and Chromium for the browser page.
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev xvfb nodejs chromium)
+    # tests start: Xvfb, a headless sway, Node and Chromium for the browser page.
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev xvfb sway swaybg nodejs chromium)
     parts_args=(-DLUMIVUE_TESTS=ON)
     ;;
   *) echo "LUMIVUE_PARTS must be all or programs" >&2; exit 2 ;;

@@ -114,6 +114,17 @@ bool TableListens(const char* table, std::uint16_t port) {
 std::string ServerProgram() { return LUMIVUE_SERVER_PROGRAM; }
 std::string ViewerProgram() { return LUMIVUE_VIEWER_PROGRAM; }
 
+std::string ProgramOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (folder.empty()) continue;
+    const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+  }
+  return {};
+}
+
 TemporaryFolder::TemporaryFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "lumivue-test-XXXXXX").string();
   if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;

@@ -14,6 +14,8 @@ namespace test_support {
 // Paths of the built programs, fixed at configure time.
 std::string ServerProgram();
 std::string ViewerProgram();
+// The full path of the program `name` on the PATH; empty when there is none.
+std::string ProgramOnPath(const std::string& name);
 
 // A fresh empty folder under the system's temporary folder, removed with its
 // contents when the object goes.

@@ -6,9 +6,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
 #include <thread>
 
 #include "support/e2e_label.h"
@@ -23,17 +20,6 @@ using Clock = std::chrono::steady_clock;
 // costs the wait.
 constexpr std::chrono::seconds kStartBound{30};
 constexpr std::chrono::seconds kStopBound{10};
-
-std::string ProgramOnPath(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::istringstream folders(path != nullptr ? path : "");
-  for (std::string folder; std::getline(folders, folder, ':');) {
-    if (folder.empty()) continue;
-    const std::filesystem::path candidate = std::filesystem::path(folder) / name;
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-  }
-  return {};
-}
 
 std::vector<std::string> Arguments(const XvfbOptions& options, int displayFd) {
   // A black root, so that a test knows every pixel it did not draw.

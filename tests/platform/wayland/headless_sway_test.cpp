@@ -1,0 +1,56 @@
+// The headless sway the Wayland tests run on: it takes connections and
+// offers what they need, and leaves nothing behind.
+#include "support/headless_sway.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/wayland/wayland_connection.h"
+
+namespace {
+
+using device::WaylandConnection;
+using test_support::HeadlessSway;
+
+class HeadlessSwayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HeadlessSway::installed()) GTEST_SKIP() << "sway is not installed (scripts/setup.sh installs it)";
+  }
+};
+
+TEST_F(HeadlessSwayTest, TakesAConnectionAndOffersAnOutputToCopy) {
+  std::string error;
+  auto sway = HeadlessSway::start({}, error);
+  ASSERT_TRUE(sway) << error;
+  EXPECT_TRUE(sway->socketName().starts_with("wayland-")) << sway->socketName();
+
+  auto connection = WaylandConnection::open(sway->socketPath(), error);
+  ASSERT_TRUE(connection) << error;
+  EXPECT_EQ(connection->name(), sway->socketPath());
+  EXPECT_NE(connection->find("wl_output"), nullptr);
+  EXPECT_NE(connection->find("wl_shm"), nullptr);
+  EXPECT_NE(connection->find("zwlr_screencopy_manager_v1"), nullptr);
+  EXPECT_EQ(connection->find("no_such_interface"), nullptr);
+  EXPECT_TRUE(connection->roundTrip());
+}
+
+TEST_F(HeadlessSwayTest, EndsItsProcessAndRemovesItsFolder) {
+  std::string error;
+  auto sway = HeadlessSway::start({}, error);
+  ASSERT_TRUE(sway) << error;
+  const pid_t pid = sway->pid();
+  const std::string folder = sway->runtimeDir();
+  ASSERT_TRUE(std::filesystem::exists(folder));
+
+  sway.reset();
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  // Reaped, not only asked to end: no process has the number any more.
+  EXPECT_EQ(::kill(pid, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+}
+
+}  // namespace
