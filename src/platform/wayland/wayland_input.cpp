@@ -41,9 +41,13 @@ void outputMode(void* data, wl_output*, std::uint32_t flags, std::int32_t width,
 }
 void outputGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
                     const char*, const char*, std::int32_t) {}
-void outputDone(void*, wl_output*) {}
-void outputScale(void*, wl_output*, std::int32_t) {}
-const wl_output_listener kOutput = {outputGeometry, outputMode, outputDone, outputScale};
+// Bound at version 1, which sends only these.
+const wl_output_listener kOutput = [] {
+  wl_output_listener listener{};
+  listener.geometry = outputGeometry;
+  listener.mode = outputMode;
+  return listener;
+}();
 
 // A file holding `text`, for the compositor to map.
 int memoryFile(const std::string& text) {

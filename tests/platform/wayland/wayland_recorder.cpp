@@ -89,13 +89,13 @@ struct WaylandRecorder::Client {
   }
 
   void keymapGiven(int fd, std::uint32_t size) {
-    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     close(fd);
-    if (text == MAP_FAILED) return;
-    xkb_keymap* next =
-        xkb_keymap_new_from_buffer(xkb, static_cast<const char*>(text), strnlen(static_cast<const char*>(text), size),
-                                   XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    munmap(text, size);
+    if (mapped == MAP_FAILED) return;
+    const auto* keymapText = static_cast<const char*>(mapped);
+    xkb_keymap* next = xkb_keymap_new_from_buffer(xkb, keymapText, strnlen(keymapText, size), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                  XKB_KEYMAP_COMPILE_NO_FLAGS);
+    munmap(mapped, size);
     if (next == nullptr) return;
     xkb_state_unref(state);
     xkb_keymap_unref(keymap);
@@ -138,60 +138,69 @@ struct WaylandRecorder::Client {
   static const wl_keyboard_listener kKeyboard;
 };
 
-const xdg_wm_base_listener WaylandRecorder::Client::kShell = {
-    .ping = [](void*, xdg_wm_base* shell, std::uint32_t serial) { xdg_wm_base_pong(shell, serial); },
-};
-const xdg_surface_listener WaylandRecorder::Client::kShellSurface = {
-    .configure =
-        [](void* data, xdg_surface* surface, std::uint32_t serial) {
-          xdg_surface_ack_configure(surface, serial);
-          Client& c = of(data);
-          if (c.buffer == nullptr || c.askedWidth != c.width || c.askedHeight != c.height) c.show();
-        },
-};
-const xdg_toplevel_listener WaylandRecorder::Client::kToplevel = {
-    .configure =
-        [](void* data, xdg_toplevel*, std::int32_t width, std::int32_t height, wl_array*) {
-          of(data).askedWidth = width;
-          of(data).askedHeight = height;
-        },
-    .close = [](void*, xdg_toplevel*) {},
-};
-const wl_seat_listener WaylandRecorder::Client::kSeat = {
-    .capabilities = [](void* data, wl_seat*, std::uint32_t caps) { of(data).capabilities(caps); },
-};
-const wl_pointer_listener WaylandRecorder::Client::kPointer = {
-    .enter =
-        [](void* data, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
-          of(data).pointed = true;
-          of(data).x = wl_fixed_to_double(x);
-          of(data).y = wl_fixed_to_double(y);
-        },
-    .leave = [](void* data, wl_pointer*, std::uint32_t, wl_surface*) { of(data).pointed = false; },
-    .motion =
-        [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
-          of(data).x = wl_fixed_to_double(x);
-          of(data).y = wl_fixed_to_double(y);
-        },
-    .button = [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
-                 std::uint32_t state) { of(data).buttonChanged(button, state == WL_POINTER_BUTTON_STATE_PRESSED); },
-    .axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
-};
-const wl_keyboard_listener WaylandRecorder::Client::kKeyboard = {
-    .keymap = [](void* data, wl_keyboard*, std::uint32_t, int fd,
-                 std::uint32_t size) { of(data).keymapGiven(fd, size); },
-    .enter = [](void* data, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) { of(data).focused = true; },
-    .leave = [](void* data, wl_keyboard*, std::uint32_t, wl_surface*) { of(data).focused = false; },
-    .key =
-        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
-          if (state == WL_KEYBOARD_KEY_STATE_PRESSED) of(data).keyPressed(key);
-        },
-    .modifiers =
-        [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
-           std::uint32_t locked, std::uint32_t group) {
-          if (of(data).state != nullptr) xkb_state_update_mask(of(data).state, depressed, latched, locked, 0, 0, group);
-        },
-};
+const xdg_wm_base_listener WaylandRecorder::Client::kShell = [] {
+  xdg_wm_base_listener listener{};
+  listener.ping = [](void*, xdg_wm_base* shell, std::uint32_t serial) { xdg_wm_base_pong(shell, serial); };
+  return listener;
+}();
+const xdg_surface_listener WaylandRecorder::Client::kShellSurface = [] {
+  xdg_surface_listener listener{};
+  listener.configure = [](void* data, xdg_surface* surface, std::uint32_t serial) {
+    xdg_surface_ack_configure(surface, serial);
+    Client& c = of(data);
+    if (c.buffer == nullptr || c.askedWidth != c.width || c.askedHeight != c.height) c.show();
+  };
+  return listener;
+}();
+const xdg_toplevel_listener WaylandRecorder::Client::kToplevel = [] {
+  xdg_toplevel_listener listener{};
+  listener.configure = [](void* data, xdg_toplevel*, std::int32_t width, std::int32_t height, wl_array*) {
+    of(data).askedWidth = width;
+    of(data).askedHeight = height;
+  };
+  listener.close = [](void*, xdg_toplevel*) {};
+  return listener;
+}();
+const wl_seat_listener WaylandRecorder::Client::kSeat = [] {
+  wl_seat_listener listener{};
+  listener.capabilities = [](void* data, wl_seat*, std::uint32_t caps) { of(data).capabilities(caps); };
+  return listener;
+}();
+const wl_pointer_listener WaylandRecorder::Client::kPointer = [] {
+  wl_pointer_listener listener{};
+  listener.enter = [](void* data, wl_pointer*, std::uint32_t, wl_surface*, wl_fixed_t x, wl_fixed_t y) {
+    of(data).pointed = true;
+    of(data).x = wl_fixed_to_double(x);
+    of(data).y = wl_fixed_to_double(y);
+  };
+  listener.leave = [](void* data, wl_pointer*, std::uint32_t, wl_surface*) { of(data).pointed = false; };
+  listener.motion = [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
+    of(data).x = wl_fixed_to_double(x);
+    of(data).y = wl_fixed_to_double(y);
+  };
+  listener.button = [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t button,
+                       std::uint32_t state) {
+    of(data).buttonChanged(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+  };
+  listener.axis = [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {};
+  return listener;
+}();
+const wl_keyboard_listener WaylandRecorder::Client::kKeyboard = [] {
+  wl_keyboard_listener listener{};
+  listener.keymap = [](void* data, wl_keyboard*, std::uint32_t, int fd, std::uint32_t size) {
+    of(data).keymapGiven(fd, size);
+  };
+  listener.enter = [](void* data, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) { of(data).focused = true; };
+  listener.leave = [](void* data, wl_keyboard*, std::uint32_t, wl_surface*) { of(data).focused = false; };
+  listener.key = [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
+    if (state == WL_KEYBOARD_KEY_STATE_PRESSED) of(data).keyPressed(key);
+  };
+  listener.modifiers = [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched,
+                          std::uint32_t locked, std::uint32_t group) {
+    if (of(data).state != nullptr) xkb_state_update_mask(of(data).state, depressed, latched, locked, 0, 0, group);
+  };
+  return listener;
+}();
 
 WaylandRecorder::WaylandRecorder(const std::string& socket) : m_client(std::make_unique<Client>()) {
   std::string error;
