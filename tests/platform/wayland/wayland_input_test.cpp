@@ -6,12 +6,21 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/wayland/wayland_recorder.h"
 #include "support/headless_sway.h"
 #include "support/wait_for.h"
+
+namespace wayland_test {
+
+void PrintTo(const WaylandRecorder::Button& b, std::ostream* out) {
+  *out << (b.press ? "press " : "release ") << std::hex << b.button << std::dec << " at " << b.x << "," << b.y;
+}
+
+}  // namespace wayland_test
 
 namespace {
 
@@ -29,8 +38,9 @@ constexpr int kHeight = 196;
 constexpr std::uint32_t kLeftButton = 0x110;  // BTN_LEFT
 constexpr std::uint32_t kShiftL = 0xFFE1, kReturn = 0xFF0D;
 
-// The smallest absolute position (0..65535) that lands on pixel `p`.
+// The smallest absolute position (0..65535) that lands on pixel `p`, and the largest.
 std::int32_t Absolute(int p, int size) { return (p * 65536 + size - 1) / size; }
+std::int32_t LastAbsolute(int p, int size) { return Absolute(p + 1, size) - 1; }
 
 class WaylandInputTest : public ::testing::Test {
  protected:
@@ -45,7 +55,8 @@ class WaylandInputTest : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] {
       m_recorder->collect();
       return m_recorder->width() == kWidth && m_recorder->height() == kHeight;
-    })) << m_recorder->width() << "x" << m_recorder->height();
+    })) << m_recorder->width()
+        << "x" << m_recorder->height();
     // The seat has a keyboard and a pointer once the input's are there.
     m_input = WaylandInput::open(m_sway->socketPath(), error);
     ASSERT_TRUE(m_input) << error;
@@ -65,18 +76,19 @@ class WaylandInputTest : public ::testing::Test {
     }));
   }
 
-  // The keysyms pressed, shift keys left out, once there are `count`.
-  std::vector<std::uint32_t> Pressed(std::size_t count) {
-    EXPECT_TRUE(m_input->sync(kSyncBound));
+  // Everything sent so far, as the window got it.
+  void Delivered() {
+    ASSERT_TRUE(m_input->sync(kSyncBound));
+    ASSERT_TRUE(m_recorder->collectAll());
+  }
+
+  // The keysyms pressed, shift keys left out.
+  std::vector<std::uint32_t> Pressed() {
+    Delivered();
     std::vector<std::uint32_t> pressed;
-    EXPECT_TRUE(WaitFor([&] {
-      m_recorder->collect();
-      pressed.clear();
-      for (const std::uint32_t keysym : m_recorder->pressedKeysyms()) {
-        if (keysym != kShiftL) pressed.push_back(keysym);
-      }
-      return pressed.size() >= count;
-    }));
+    for (const std::uint32_t keysym : m_recorder->pressedKeysyms()) {
+      if (keysym != kShiftL) pressed.push_back(keysym);
+    }
     return pressed;
   }
 
@@ -93,25 +105,21 @@ TEST_F(WaylandInputTest, TheButtonGoesDownAndUpAtThePixelPointedAt) {
   const Case cases[] = {{0, 0}, {kWidth - 1, kHeight - 1}, {1, 1}, {149, 97}, {kWidth - 2, 3}};
   std::vector<Button> expected;
   for (const Case& c : cases) {
-    m_input->pointerTo(Absolute(c.x, kWidth), Absolute(c.y, kHeight));
-    m_input->leftButton(true);
-    m_input->leftButton(false);
-    expected.push_back({true, kLeftButton, c.x, c.y});
-    expected.push_back({false, kLeftButton, c.x, c.y});
+    // Both ends of the pixel's span of positions.
+    for (const auto& place : {Absolute, LastAbsolute}) {
+      m_input->pointerTo(place(c.x, kWidth), place(c.y, kHeight));
+      m_input->leftButton(true);
+      m_input->leftButton(false);
+      expected.push_back({true, kLeftButton, c.x, c.y});
+      expected.push_back({false, kLeftButton, c.x, c.y});
+    }
   }
   m_input->pointerBy(-7, 2);
   m_input->leftButton(true);
   m_input->leftButton(false);
   expected.push_back({true, kLeftButton, kWidth - 2 - 7, 3 + 2});
   expected.push_back({false, kLeftButton, kWidth - 2 - 7, 3 + 2});
-  ASSERT_TRUE(m_input->sync(kSyncBound));
-  ASSERT_TRUE(WaitFor([&] {
-    m_recorder->collect();
-    return m_recorder->buttons().size() >= expected.size();
-  }));
-  // Once more round the compositor: nothing more arrives.
-  ASSERT_TRUE(m_input->sync(kSyncBound));
-  m_recorder->collect();
+  Delivered();
   EXPECT_EQ(m_recorder->buttons(), expected);
 }
 
@@ -128,7 +136,7 @@ TEST_F(WaylandInputTest, KeysAreTheKeymapsKeysWithTheViewersModifiers) {
       {'B', true},  {'B', true},   {'B', false},  // a repeated press: the client repeats it, not the compositor
   };
   for (const Stroke& s : strokes) m_input->key(s.virtualKey, s.down);
-  EXPECT_EQ(Pressed(8), std::vector<std::uint32_t>({'A', 'a', '1', ';', kReturn, '!', 0xFFB0, 'b'}));
+  EXPECT_EQ(Pressed(), std::vector<std::uint32_t>({'A', 'a', '1', ';', kReturn, '!', 0xFFB0, 'b'}));
   EXPECT_EQ(m_recorder->text(), "Aa1;\r!0b");
 }
 
@@ -141,21 +149,23 @@ TEST_F(WaylandInputTest, CharactersTypeThemselvesBindingSpareKeysForOthers) {
   EXPECT_TRUE(m_input->type(u'q'));
   EXPECT_TRUE(m_input->type(u'\u00FC'));
   m_input->key(0x10, false);
-  EXPECT_EQ(Pressed(text.size() + 2), std::vector<std::uint32_t>({'a', 0xE9, 0x0100263A, 'Z', '!', 0xE9, 'q', 0xFC}));
+  EXPECT_EQ(Pressed(), std::vector<std::uint32_t>({'a', 0xE9, 0x0100263A, 'Z', '!', 0xE9, 'q', 0xFC}));
   EXPECT_EQ(m_recorder->text(), "a\u00E9\u263AZ!\u00E9q\u00FC");
 }
 
 TEST_F(WaylandInputTest, SyncSaysTheCompositorTookWhatWasSent) {
+  Point(10, 10);
   for (int i = 0; i < 50; ++i) {
-    m_input->pointerBy(1, 0);
     m_input->key('C', true);
     m_input->key('C', false);
+    m_input->leftButton(true);
+    m_input->leftButton(false);
   }
+  // Taken means passed on: the window has them all once the compositor answers it.
   EXPECT_TRUE(m_input->sync(kSyncBound));
-  ASSERT_TRUE(WaitFor([&] {
-    m_recorder->collect();
-    return m_recorder->pressedKeysyms().size() >= 50;
-  }));
+  ASSERT_TRUE(m_recorder->collectAll());
+  EXPECT_EQ(m_recorder->pressedKeysyms(), std::vector<std::uint32_t>(50, 'c'));
+  EXPECT_EQ(m_recorder->buttons().size(), 100U);
   m_sway->stop();
   EXPECT_FALSE(m_input->sync(kSyncBound));
   // Whatever comes after the compositor went is dropped, not a crash.

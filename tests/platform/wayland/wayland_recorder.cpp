@@ -241,6 +241,8 @@ void WaylandRecorder::collect() {
   if (m_client->wayland) m_client->wayland->dispatchArrived();
 }
 
+bool WaylandRecorder::collectAll() { return m_client->wayland && m_client->wayland->roundTrip(); }
+
 bool WaylandRecorder::focused() const { return m_client->focused; }
 bool WaylandRecorder::pointed() const { return m_client->pointed; }
 int WaylandRecorder::width() const { return m_client->width; }

@@ -30,6 +30,9 @@ class WaylandRecorder {
   bool ready() const;
   // Takes in the events that arrived so far, without waiting.
   void collect();
+  // Takes in everything the compositor sent before it answers now: all the
+  // input it took before then. False when it did not answer in time.
+  bool collectAll();
   // The window has the keyboard's focus; the pointer is over it.
   bool focused() const;
   bool pointed() const;
