@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/wayland/bare_compositor.h"
 #include "platform/wayland/wayland_recorder.h"
 #include "support/headless_sway.h"
 #include "support/wait_for.h"
@@ -27,6 +28,7 @@ namespace {
 using device::WaylandInput;
 using test_support::HeadlessSway;
 using test_support::WaitFor;
+using wayland_test::BareCompositor;
 using wayland_test::WaylandRecorder;
 using Button = WaylandRecorder::Button;
 
@@ -174,15 +176,34 @@ TEST_F(WaylandInputTest, SyncSaysTheCompositorTookWhatWasSent) {
   EXPECT_TRUE(m_input->type(u'c'));
 }
 
-// No compositor there: refused at once, with a reason naming where it looked.
-TEST(WaylandInputOpenTest, NoCompositorIsRefusedWithAReason) {
-  const std::string socket = "/nonexistent/wayland-9";
-  std::string error;
-  const auto started = std::chrono::steady_clock::now();
-  EXPECT_FALSE(WaylandInput::open(socket, error));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-  EXPECT_NE(error.find(socket), std::string::npos) << error;
-  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+// A compositor that cannot be worked, or none at all: refused at once, with
+// one line that says why.
+TEST(WaylandInputRefusalTest, ACompositorWithoutVirtualDevicesIsRefusedWithAReason) {
+  struct Case {
+    const char* what;
+    bool compositor;
+    bool seat;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no compositor", false, false, "cannot connect"},
+      {"no seat", true, false, "has no seat: viewers can only watch it"},
+      {"no virtual devices", true, true, "has no virtual pointer/keyboard: viewers can only watch it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto compositor = c.compositor ? BareCompositor::start(c.seat) : nullptr;
+    ASSERT_EQ(compositor != nullptr, c.compositor);
+    const std::string socket = compositor ? compositor->socketPath() : "/nonexistent/wayland-9";
+    std::string error;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(WaylandInput::open(socket, error));
+    // Well inside the bound of a compositor that does not answer.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.find(socket), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
 }
 
 }  // namespace
