@@ -8,7 +8,10 @@
 #include <wayland-protocols/wlr-virtual-pointer-unstable-v1-client-protocol.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/ui/keysyms.h"
 #include "platform/wayland/wayland_connection.h"
@@ -170,16 +173,7 @@ std::unique_ptr<WaylandInput> WaylandInput::open(std::string_view socket, std::s
   return std::unique_ptr<WaylandInput>(new WaylandInput(std::move(connection)));
 }
 
-bool WaylandInput::reconnect(std::string& error) {
-  std::unique_ptr<Connection> connection = connect(m_name, error);
-  if (!connection) return false;
-  std::lock_guard lock(m_mutex);
-  m_connection.swap(connection);
-  return true;
-}
-
-WaylandInput::WaylandInput(std::unique_ptr<Connection> connection)
-    : m_name(connection->wayland->name()), m_connection(std::move(connection)) {}
+WaylandInput::WaylandInput(std::unique_ptr<Connection> connection) : m_connection(std::move(connection)) {}
 
 WaylandInput::~WaylandInput() = default;
 
