@@ -18,8 +18,7 @@ struct FreeText {
   void operator()(char* text) const { std::free(text); }
 };
 
-// The layout's text with each binding's key given its keysym, on one level
-// so that no modifier changes what it types.
+// The layout's text with the bound keys' symbols added to its own.
 std::string withBindings(const std::string& base, const std::vector<std::string>& keys) {
   const std::size_t section = base.find("xkb_symbols");
   const std::size_t open = base.find('\n', section);
@@ -78,6 +77,7 @@ bool WaylandKeymap::build(std::string& error) {
     if (binding.keysym == 0) continue;
     std::array<char, 64> name{};
     xkb_keysym_get_name(binding.keysym, name.data(), name.size());
+    // One level, so that no modifier changes what the key types.
     keys.push_back("\tkey <" + binding.name + "> { [ " + name.data() + " ] };\n");
   }
   const std::string text = withBindings(m_base, keys);

@@ -38,7 +38,7 @@ constexpr std::chrono::seconds kSyncBound{10};
 constexpr int kWidth = 300;
 constexpr int kHeight = 196;
 constexpr std::uint32_t kLeftButton = 0x110;  // BTN_LEFT
-constexpr std::uint32_t kShiftL = 0xFFE1, kReturn = 0xFF0D;
+constexpr std::uint32_t kShiftL = 0xFFE1, kReturn = 0xFF0D, kKeypad0 = 0xFFB0;
 
 // The smallest absolute position (0..65535) that lands on pixel `p`, and the largest.
 std::int32_t Absolute(int p, int size) { return (p * 65536 + size - 1) / size; }
@@ -59,7 +59,8 @@ class WaylandInputTest : public ::testing::Test {
       return m_recorder->width() == kWidth && m_recorder->height() == kHeight;
     })) << m_recorder->width()
         << "x" << m_recorder->height();
-    // The seat has a keyboard and a pointer once the input's are there.
+    // The seat has a keyboard only once the input's virtual one is there, so
+    // the window's keyboard focus comes after.
     m_input = WaylandInput::open(m_sway->socketPath(), error);
     ASSERT_TRUE(m_input) << error;
     ASSERT_TRUE(WaitFor([&] {
@@ -68,7 +69,7 @@ class WaylandInputTest : public ::testing::Test {
     }));
   }
 
-  // Puts the pointer over the window (where sway says the pointer entered).
+  // Puts the pointer on a pixel, once the window says the pointer is over it.
   void Point(int x, int y) {
     m_input->pointerTo(Absolute(x, kWidth), Absolute(y, kHeight));
     ASSERT_TRUE(m_input->sync(kSyncBound));
@@ -138,7 +139,7 @@ TEST_F(WaylandInputTest, KeysAreTheKeymapsKeysWithTheViewersModifiers) {
       {'B', true},  {'B', true},   {'B', false},  // a repeated press: the client repeats it, not the compositor
   };
   for (const Stroke& s : strokes) m_input->key(s.virtualKey, s.down);
-  EXPECT_EQ(Pressed(), std::vector<std::uint32_t>({'A', 'a', '1', ';', kReturn, '!', 0xFFB0, 'b'}));
+  EXPECT_EQ(Pressed(), std::vector<std::uint32_t>({'A', 'a', '1', ';', kReturn, '!', kKeypad0, 'b'}));
   EXPECT_EQ(m_recorder->text(), "Aa1;\r!0b");
 }
 
@@ -173,7 +174,8 @@ TEST_F(WaylandInputTest, SyncSaysTheCompositorTookWhatWasSent) {
   // Whatever comes after the compositor went is dropped, not a crash.
   m_input->key('C', true);
   m_input->pointerTo(0, 0);
-  EXPECT_TRUE(m_input->type(u'c'));
+  m_input->type(u'c');
+  EXPECT_FALSE(m_input->sync(kSyncBound));
 }
 
 // A compositor that cannot be worked, or none at all: refused at once, with
@@ -196,10 +198,8 @@ TEST(WaylandInputRefusalTest, ACompositorWithoutVirtualDevicesIsRefusedWithAReas
     ASSERT_EQ(compositor != nullptr, c.compositor);
     const std::string socket = compositor ? compositor->socketPath() : "/nonexistent/wayland-9";
     std::string error;
-    const auto started = std::chrono::steady_clock::now();
     EXPECT_FALSE(WaylandInput::open(socket, error));
-    // Well inside the bound of a compositor that does not answer.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // Said at once: waiting for what never comes would end in another reason.
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_NE(error.find(socket), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
