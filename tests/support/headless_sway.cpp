@@ -217,8 +217,8 @@ bool HeadlessSway::command(const std::string& swayCommand, std::string& error) c
   return false;
 }
 
-void HeadlessSway::stop() {
-  if (m_pid <= 0) return;
+bool HeadlessSway::stop() {
+  if (m_pid <= 0) return true;
   // sway drops a SIGTERM that comes before its event loop runs, which may be
   // after its socket takes connections: asked again until it ends.
   const bool ended = WaitFor(
@@ -232,6 +232,7 @@ void HeadlessSway::stop() {
     ::waitpid(m_pid, nullptr, 0);
   }
   m_pid = -1;
+  return ended;
 }
 
 }  // namespace test_support

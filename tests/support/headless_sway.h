@@ -41,8 +41,8 @@ class HeadlessSway {
   // swaymsg; false, with `error` set to what it said, when sway refused it.
   bool command(const std::string& swayCommand, std::string& error) const;
   // Stops sway now (as the compositor going away); the folder stays until the
-  // object goes.
-  void stop();
+  // object goes. False when it did not end when asked and was killed.
+  bool stop();
 
  private:
   HeadlessSway(std::string runtimeDir) : m_runtimeDir(std::move(runtimeDir)) {}

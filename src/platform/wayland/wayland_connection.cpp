@@ -74,16 +74,14 @@ bool WaylandConnection::roundTrip(std::chrono::milliseconds bound) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
-    alive = readAndDispatch(left);
+    alive = dispatch(left);
   }
   // An answer that comes later goes to a destroyed callback, which libwayland drops.
   wl_callback_destroy(callback);
   return done;
 }
 
-bool WaylandConnection::dispatchArrived() { return readAndDispatch(std::chrono::milliseconds(0)); }
-
-bool WaylandConnection::readAndDispatch(std::chrono::milliseconds left) {
+bool WaylandConnection::dispatch(std::chrono::milliseconds wait) {
   wl_display* display = m_display.get();
   // Events already read come first; the caller looks at what they did
   // before waiting for more.
@@ -97,7 +95,7 @@ bool WaylandConnection::readAndDispatch(std::chrono::milliseconds left) {
     return false;
   }
   pollfd readable{wl_display_get_fd(display), POLLIN, 0};
-  if (::poll(&readable, 1, static_cast<int>(left.count())) > 0) {
+  if (::poll(&readable, 1, static_cast<int>(wait.count())) > 0) {
     if (wl_display_read_events(display) < 0) return false;
   } else {
     wl_display_cancel_read(display);

@@ -59,9 +59,9 @@ class WaylandConnection {
   // Sends what was asked and dispatches events until the compositor has
   // answered all of it; false when it is gone or `bound` passed first.
   bool roundTrip(std::chrono::milliseconds bound = kWaylandAnswerBound);
-  // Sends what was asked and dispatches the events that have arrived, without
-  // waiting for more; false when the compositor is gone.
-  bool dispatchArrived();
+  // Sends what was asked and dispatches events, waiting up to `wait` for
+  // some when none has arrived; false when the compositor is gone.
+  bool dispatch(std::chrono::milliseconds wait);
   // True once the connection failed (the compositor went away or refused a
   // request); nothing comes from it any more.
   bool lost() const { return wl_display_get_error(m_display.get()) != 0; }
@@ -72,9 +72,6 @@ class WaylandConnection {
                         std::uint32_t version);
   static void withdrawn(void* data, wl_registry* registry, std::uint32_t name);
   static const wl_registry_listener kRegistry;
-  // Waits up to `left` for events, reads and dispatches them; false when the
-  // compositor is gone.
-  bool readAndDispatch(std::chrono::milliseconds left);
 
   WlDisplay m_display;
   std::string m_name;

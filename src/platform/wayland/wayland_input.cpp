@@ -117,7 +117,7 @@ struct WaylandInput::Connection {
   }
   void sendPointerFrame() {
     zwlr_virtual_pointer_v1_frame(pointer);
-    wayland->dispatchArrived();
+    wayland->dispatch(std::chrono::milliseconds(0));
   }
 };
 
@@ -129,8 +129,9 @@ std::unique_ptr<WaylandInput::Connection> WaylandInput::connect(std::string_view
   const auto* seat = wayland.find(wl_seat_interface.name);
   const auto* pointers = wayland.find(zwlr_virtual_pointer_manager_v1_interface.name);
   const auto* keyboards = wayland.find(zwp_virtual_keyboard_manager_v1_interface.name);
-  if (seat == nullptr || pointers == nullptr || keyboards == nullptr) {
-    error = wayland.described() + " has no " + (seat == nullptr ? "seat" : "virtual pointer/keyboard") +
+  if (pointers == nullptr || keyboards == nullptr || seat == nullptr) {
+    error = wayland.described() + " has no " +
+            (pointers == nullptr || keyboards == nullptr ? "virtual pointer/keyboard" : "seat") +
             ": viewers can only watch it";
     return nullptr;
   }
@@ -184,7 +185,7 @@ void WaylandInput::key(std::uint8_t virtualKey, bool down) {
   if (!key || !c.keymap->press(key->keycode, down)) return;
   c.sendKey(key->keycode, down);
   c.sendModifiers(c.keymap->modifiers());
-  c.wayland->dispatchArrived();
+  c.wayland->dispatch(std::chrono::milliseconds(0));
 }
 
 void WaylandInput::pointerTo(std::int32_t x, std::int32_t y) {
@@ -229,7 +230,7 @@ bool WaylandInput::type(char16_t character) {
   c.sendKey(key->keycode, true);
   c.sendKey(key->keycode, false);
   c.sendModifiers(c.keymap->modifiers());
-  c.wayland->dispatchArrived();
+  c.wayland->dispatch(std::chrono::milliseconds(0));
   return true;
 }
 

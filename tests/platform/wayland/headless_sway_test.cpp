@@ -46,6 +46,9 @@ TEST_F(HeadlessSwayTest, EndsItsProcessAndRemovesItsFolder) {
   const std::string folder = sway->runtimeDir();
   ASSERT_TRUE(std::filesystem::exists(folder));
 
+  // Asked at once, before its event loop may run: it still ends when asked.
+  EXPECT_TRUE(sway->stop());
+  EXPECT_TRUE(std::filesystem::exists(folder)) << "kept until the object goes";
   sway.reset();
   EXPECT_FALSE(std::filesystem::exists(folder));
   // Reaped, not only asked to end: no process has the number any more.

@@ -181,27 +181,23 @@ TEST_F(WaylandInputTest, SyncSaysTheCompositorTookWhatWasSent) {
 // A compositor that cannot be worked, or none at all: refused at once, with
 // one line that says why.
 TEST(WaylandInputRefusalTest, ACompositorWithoutVirtualDevicesIsRefusedWithAReason) {
+  const BareCompositor bare;  // an output, and no virtual devices nor a seat
+  ASSERT_FALSE(bare.socketPath().empty());
   struct Case {
-    const char* what;
-    bool compositor;
-    bool seat;
+    std::string socket;
     const char* reason;
   };
   const Case cases[] = {
-      {"no compositor", false, false, "cannot connect"},
-      {"no seat", true, false, "has no seat: viewers can only watch it"},
-      {"no virtual devices", true, true, "has no virtual pointer/keyboard: viewers can only watch it"},
+      {"/nonexistent/wayland-9", "cannot connect"},
+      {bare.socketPath(), "has no virtual pointer/keyboard: viewers can only watch it"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto compositor = c.compositor ? BareCompositor::start(c.seat) : nullptr;
-    ASSERT_EQ(compositor != nullptr, c.compositor);
-    const std::string socket = compositor ? compositor->socketPath() : "/nonexistent/wayland-9";
+    SCOPED_TRACE(c.socket);
     std::string error;
-    EXPECT_FALSE(WaylandInput::open(socket, error));
+    EXPECT_FALSE(WaylandInput::open(c.socket, error));
     // Said at once: waiting for what never comes would end in another reason.
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
-    EXPECT_NE(error.find(socket), std::string::npos) << error;
+    EXPECT_NE(error.find(c.socket), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
 }

@@ -238,7 +238,7 @@ WaylandRecorder::~WaylandRecorder() = default;
 bool WaylandRecorder::ready() const { return m_client->buffer != nullptr; }
 
 void WaylandRecorder::collect() {
-  if (m_client->wayland) m_client->wayland->dispatchArrived();
+  if (m_client->wayland) m_client->wayland->dispatch(std::chrono::milliseconds(0));
 }
 
 bool WaylandRecorder::collectAll() { return m_client->wayland && m_client->wayland->roundTrip(); }

@@ -1,0 +1,96 @@
+#include "platform/wayland/wayland_screen.h"
+
+#include <poll.h>
+
+#include "platform/gfx/system_palette.h"
+#include "platform/wayland/wayland_output_capture.h"
+
+namespace device {
+
+std::unique_ptr<WaylandScreen> WaylandScreen::open(std::string_view socket, std::string& error) {
+  std::unique_ptr<WaylandOutputCapture> capture = WaylandOutputCapture::open(socket, error);
+  if (!capture) return nullptr;
+  return std::unique_ptr<WaylandScreen>(new WaylandScreen(std::move(capture)));
+}
+
+WaylandScreen::WaylandScreen(std::unique_ptr<WaylandOutputCapture> capture)
+    : m_capture(std::move(capture)), m_name(m_capture->name()), m_history(RECT{}) {
+  std::lock_guard lock(m_mutex);
+  takeSize();
+}
+
+WaylandScreen::~WaylandScreen() = default;
+
+const std::array<PaletteEntry, 256>& WaylandScreen::systemPalette() const { return paletteDeviceColors(); }
+
+void WaylandScreen::takeSize() const {
+  const WaylandOutputCapture::Frame& frame = m_capture->frame();
+  m_width = frame.width;
+  m_height = frame.height;
+  m_bitsPerPixel = frame.bitsPerPixel;
+  m_history.resize({0, 0, frame.width, frame.height});
+}
+
+void WaylandScreen::collect() const {
+  std::vector<RECT> changed;
+  if (!m_capture->collect(changed)) return;
+  const WaylandOutputCapture::Frame& frame = m_capture->frame();
+  if (frame.width != m_width.load() || frame.height != m_height.load() || frame.bitsPerPixel != m_bitsPerPixel.load()) {
+    takeSize();
+    return;
+  }
+  for (const RECT& area : changed) m_history.add(area);
+}
+
+bool WaylandScreen::waitUntilLost(int wakeFd) const {
+  // The compositor closing its end is all that wakes this; its events do not.
+  pollfd watched[2] = {{m_capture->fd(), POLLRDHUP, 0}, {wakeFd, POLLIN, 0}};
+  for (;;) {
+    if (::poll(watched, 2, -1) < 0) continue;
+    if (watched[1].revents != 0) return false;
+    if (watched[0].revents != 0) return true;
+  }
+}
+
+std::uint64_t WaylandScreen::copies() const {
+  std::lock_guard lock(m_mutex);
+  return m_capture->copies();
+}
+
+gdi::PixelView WaylandScreen::lockPixels(gdi::Access access) {
+  if (access == gdi::Access::write) return {};
+  std::lock_guard lock(m_mutex);
+  if (m_readers == 0) collect();
+  ++m_readers;
+  const WaylandOutputCapture::Frame& frame = m_capture->frame();
+  gdi::PixelView view;
+  view.topRow = frame.pixels;
+  view.pitch = frame.stride;
+  view.width = frame.width;
+  view.height = frame.height;
+  view.bitCount = frame.bitsPerPixel;
+  view.green6 = view.bitCount == 16;
+  return view;
+}
+
+gdi::PixelView WaylandScreen::lockForWriting(const RECT&) { return {}; }
+
+void WaylandScreen::unlockPixels(gdi::Access access) {
+  if (access == gdi::Access::write) return;
+  std::lock_guard lock(m_mutex);
+  --m_readers;
+}
+
+std::uint64_t WaylandScreen::generation() const {
+  std::lock_guard lock(m_mutex);
+  if (m_readers == 0) collect();
+  return m_history.generation();
+}
+
+std::vector<RECT> WaylandScreen::changedSince(std::uint64_t generation) const {
+  std::lock_guard lock(m_mutex);
+  if (m_readers == 0) collect();
+  return m_history.changedSince(generation);
+}
+
+}  // namespace device

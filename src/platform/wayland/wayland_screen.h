@@ -1,0 +1,87 @@
+// A Wayland compositor's first output as a screen: what the device serves in
+// the place of its own when given a wlroots compositor (sway, Hyprland, river,
+// labwc) to show. Served at 32 bits per pixel, or 16 when the compositor
+// copies its output in RGB565 only, in screen.h's byte orders.
+//
+// Reads come from the newest copy of the output (wayland_output_capture.h):
+// the compositor copies only after the output changed, and each area it
+// names counts as one change. Its events are dispatched when the change count
+// is asked for or a read lock taken, never while a reader holds the screen,
+// and without waiting for the compositor: that needs no thread of the
+// screen's own, no reader ever waits on the compositor, and under the read
+// lock the count belongs to the pixels seen. An output that changes size is
+// taken at its new size between two readers, as a change of the whole screen.
+//
+// A compositor that goes away leaves its last picture served, unchanged.
+//
+// The device does not draw here: the write locks give an empty view (every
+// drawing is clipped away) and count no change.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gfx/change_history.h"
+#include "platform/gfx/screen.h"
+
+namespace device {
+
+class WaylandOutputCapture;
+
+class WaylandScreen final : public Screen {
+ public:
+  // Connects to `socket` (empty: $WAYLAND_DISPLAY; a name is looked for in
+  // $XDG_RUNTIME_DIR, an absolute path taken as it is) and copies its first
+  // output. Null, with `error` set to a one-line reason, when there is no
+  // such compositor, it cannot copy its output (no wlr-screencopy) or its
+  // pixels cannot be served. Never waits on the compositor past a bound.
+  static std::unique_ptr<WaylandScreen> open(std::string_view socket, std::string& error);
+  ~WaylandScreen() override;
+
+  int width() const override { return m_width.load(); }
+  int height() const override { return m_height.load(); }
+  int bitsPerPixel() const override { return m_bitsPerPixel.load(); }
+  const std::array<PaletteEntry, 256>& systemPalette() const override;
+
+  gdi::PixelView lockPixels(gdi::Access access) override;
+  gdi::PixelView lockForWriting(const RECT& area) override;
+  void unlockPixels(gdi::Access access) override;
+
+  std::uint64_t generation() const override;
+  std::vector<RECT> changedSince(std::uint64_t generation) const override;
+
+  // The socket, as given or as $WAYLAND_DISPLAY named it.
+  const std::string& socketName() const { return m_name; }
+  // Returns true once the compositor is gone (its connection closed), false
+  // as soon as `wakeFd` is readable.
+  bool waitUntilLost(int wakeFd) const;
+  // Copies of the output taken so far.
+  std::uint64_t copies() const;
+
+ private:
+  explicit WaylandScreen(std::unique_ptr<WaylandOutputCapture> capture);
+  // With m_mutex held and no reader: takes the copies that came.
+  void collect() const;
+  // With m_mutex held and no reader: serves the capture's frame at its size.
+  void takeSize() const;
+
+  const std::unique_ptr<WaylandOutputCapture> m_capture;
+  const std::string m_name;
+  // Read without the lock (the frame pipeline asks before it locks); written
+  // with it, while there is no reader.
+  mutable std::atomic<int> m_width{0};
+  mutable std::atomic<int> m_height{0};
+  mutable std::atomic<int> m_bitsPerPixel{0};
+
+  mutable std::mutex m_mutex;
+  int m_readers = 0;
+  mutable ChangeHistory m_history;
+};
+
+}  // namespace device
