@@ -40,7 +40,8 @@ BareCompositor::BareCompositor() {
   wl_display_init_shm(m_display);
   wl_global_create(m_display, &wl_output_interface, 1, nullptr, bindOutput);
   m_stop = ::eventfd(0, EFD_CLOEXEC);
-  wl_event_loop_add_fd(wl_display_get_event_loop(m_display), m_stop, WL_EVENT_READABLE, stopRequested, m_display);
+  m_stopWatch =
+      wl_event_loop_add_fd(wl_display_get_event_loop(m_display), m_stop, WL_EVENT_READABLE, stopRequested, m_display);
   m_thread = std::thread([display = m_display] { wl_display_run(display); });
   m_socketPath = path;
 }
@@ -51,6 +52,8 @@ BareCompositor::~BareCompositor() {
     [[maybe_unused]] const ssize_t written = ::write(m_stop, &one, sizeof one);
     m_thread.join();
   }
+  // The loop frees only the sources taken off it.
+  if (m_stopWatch != nullptr) wl_event_source_remove(m_stopWatch);
   if (m_display != nullptr) wl_display_destroy(m_display);
   if (m_stop >= 0) ::close(m_stop);
   std::error_code ignored;

@@ -29,6 +29,7 @@ class BareCompositor {
   std::string m_socketPath;
   wl_display* m_display = nullptr;
   int m_stop = -1;  // an eventfd written to end the thread
+  wl_event_source* m_stopWatch = nullptr;
   std::thread m_thread;
 };
 
