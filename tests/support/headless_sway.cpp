@@ -29,14 +29,17 @@ constexpr std::chrono::seconds kStartBound{30};
 constexpr std::chrono::seconds kStopBound{10};
 
 // No bar, no Xwayland, no borders; nothing else runs beside sway but the
-// program that paints the background.
+// program that paints the background, if any.
 std::string Config(const SwayOptions& options) {
   const std::string size = std::to_string(options.width) + "x" + std::to_string(options.height);
-  return "xwayland disable\n"
-         "default_border none\n"
-         "default_floating_border none\n"
-         "output HEADLESS-1 resolution " +
-         size + " position 0 0 bg " + options.background + " solid_color\n";
+  std::string config =
+      "xwayland disable\n"
+      "default_border none\n"
+      "default_floating_border none\n"
+      "output HEADLESS-1 resolution " +
+      size + " position 0 0\n";
+  if (!options.background.empty()) config += "output HEADLESS-1 bg " + options.background + " solid_color\n";
+  return config;
 }
 
 // The user sway runs as when the test runs as root.
@@ -90,6 +93,7 @@ std::string Tail(const std::string& path) {
 }
 
 std::string IpcSocket(const std::string& runtimeDir) { return runtimeDir + "/ipc.sock"; }
+std::string LogPath(const std::string& runtimeDir) { return runtimeDir + "/sway.log"; }
 
 }  // namespace
 
@@ -153,7 +157,7 @@ std::unique_ptr<HeadlessSway> HeadlessSway::start(const SwayOptions& options, st
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  const std::string logPath = folder + "/sway.log";
+  const std::string logPath = LogPath(folder);
   const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 
   ExpectE2eLabel("sway");
@@ -202,6 +206,8 @@ HeadlessSway::~HeadlessSway() {
   std::error_code ignored;
   std::filesystem::remove_all(m_runtimeDir, ignored);
 }
+
+std::string HeadlessSway::log() const { return Tail(LogPath(m_runtimeDir)); }
 
 std::string HeadlessSway::socketName() const { return std::filesystem::path(m_socketPath).filename().string(); }
 

@@ -16,7 +16,9 @@ namespace test_support {
 struct SwayOptions {
   int width = 640;
   int height = 480;
-  std::string background = "#203040";  // #RRGGBB
+  // #RRGGBB, drawn by swaybg; empty: none, and no client but the test's
+  // own draws on the output.
+  std::string background = "#203040";
 };
 
 class HeadlessSway {
@@ -40,6 +42,8 @@ class HeadlessSway {
   // Runs one sway command ("output HEADLESS-1 bg #FF0000 solid_color") through
   // swaymsg; false, with `error` set to what it said, when sway refused it.
   bool command(const std::string& swayCommand, std::string& error) const;
+  // The end of what sway said, for a failure's message.
+  std::string log() const;
   // Stops sway now (as the compositor going away); the folder stays until the
   // object goes. False when it did not end when asked and was killed.
   bool stop();

@@ -52,7 +52,7 @@ BareCompositor::~BareCompositor() {
     [[maybe_unused]] const ssize_t written = ::write(m_stop, &one, sizeof one);
     m_thread.join();
   }
-  // The loop frees only the sources taken off it.
+  // The loop frees only the sources taken out of it.
   if (m_stopWatch != nullptr) wl_event_source_remove(m_stopWatch);
   if (m_display != nullptr) wl_display_destroy(m_display);
   if (m_stop >= 0) ::close(m_stop);

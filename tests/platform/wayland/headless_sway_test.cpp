@@ -47,7 +47,7 @@ TEST_F(HeadlessSwayTest, EndsItsProcessAndRemovesItsFolder) {
   ASSERT_TRUE(std::filesystem::exists(folder));
 
   // Asked at once, before its event loop may run: it still ends when asked.
-  EXPECT_TRUE(sway->stop());
+  EXPECT_TRUE(sway->stop()) << sway->log();
   EXPECT_TRUE(std::filesystem::exists(folder)) << "kept until the object goes";
   sway.reset();
   EXPECT_FALSE(std::filesystem::exists(folder));

@@ -95,6 +95,7 @@ class WaylandFramesTest : public ::testing::Test {
     test_support::SwayOptions options;
     options.width = kWidth;
     options.height = kHeight;
+    options.background.clear();  // nothing but the window draws
     std::string error;
     m_sway = HeadlessSway::start(options, error);
     ASSERT_TRUE(m_sway) << error;

@@ -49,7 +49,8 @@ class WaylandInputTest : public ::testing::Test {
   void SetUp() override {
     if (!HeadlessSway::installed()) GTEST_SKIP() << "sway is not installed (scripts/setup.sh installs it)";
     std::string error;
-    m_sway = HeadlessSway::start({kWidth, kHeight, "#203040"}, error);
+    // No background program: the window is all there is on the output.
+    m_sway = HeadlessSway::start({kWidth, kHeight, ""}, error);
     ASSERT_TRUE(m_sway) << error;
     m_recorder = std::make_unique<WaylandRecorder>(m_sway->socketPath());
     ASSERT_TRUE(m_recorder->ready());

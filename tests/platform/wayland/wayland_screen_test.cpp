@@ -64,11 +64,14 @@ class WaylandScreenTest : public ::testing::Test {
     if (!HeadlessSway::installed()) GTEST_SKIP() << "sway is not installed (scripts/setup.sh installs it)";
   }
 
-  static std::unique_ptr<HeadlessSway> Start(int width = 160, int height = 120) {
+  // With `background`, sway has swaybg draw it: a program of sway's own,
+  // which may draw again at any time. Without, nothing but the test's own
+  // window ever draws on the output.
+  static std::unique_ptr<HeadlessSway> Start(int width = 160, int height = 120, bool background = true) {
     SwayOptions options;
     options.width = width;
     options.height = height;
-    options.background = Hex(kBackground);
+    options.background = background ? Hex(kBackground) : "";
     std::string error;
     auto sway = HeadlessSway::start(options, error);
     EXPECT_TRUE(sway) << error;
@@ -82,10 +85,34 @@ class WaylandScreenTest : public ::testing::Test {
     return screen;
   }
 
-  // The background is drawn by a program sway starts, maybe after the first copy.
+  // The background is drawn by a program sway starts, and a window when sway
+  // next draws: maybe after the first copy.
   static bool Shows(WaylandScreen& screen, const Rgb& color) {
     return WaitFor(
         [&] { return screen.pixel(0, 0) == color && screen.pixel(screen.width() - 1, screen.height() - 1) == color; });
+  }
+
+  // A sway that draws nothing of its own, the screen on it, and a window
+  // filling the output with kWindow, shown on the screen.
+  struct Quiet {
+    std::unique_ptr<HeadlessSway> sway;
+    std::unique_ptr<WaylandScreen> screen;
+    std::unique_ptr<wayland_test::WaylandPainter> painter;
+  };
+  static Quiet StartQuiet() {
+    Quiet quiet;
+    quiet.sway = Start(160, 120, false);
+    if (!quiet.sway) return {};
+    quiet.screen = Open(*quiet.sway);
+    std::string error;
+    quiet.painter = wayland_test::WaylandPainter::open(quiet.sway->socketPath(), error);
+    EXPECT_TRUE(quiet.painter) << error;
+    if (!quiet.screen || !quiet.painter) return {};
+    EXPECT_EQ(quiet.painter->width(), 160) << "the one window fills the output";
+    EXPECT_EQ(quiet.painter->height(), 120);
+    const bool shown = quiet.painter->fill(0, 0, 160, 120, kWindow) && Shows(*quiet.screen, kWindow);
+    EXPECT_TRUE(shown);
+    return shown ? std::move(quiet) : Quiet{};
   }
 };
 
@@ -117,17 +144,10 @@ TEST_F(WaylandScreenTest, ServesTheOutputAtItsSizeInItsColours) {
 }
 
 TEST_F(WaylandScreenTest, AWindowsPixelsAreServedAndItsChangeNamed) {
-  const auto sway = Start(160, 120);
-  ASSERT_TRUE(sway);
-  const auto screen = Open(*sway);
-  ASSERT_TRUE(screen);
-  std::string error;
-  const auto painter = wayland_test::WaylandPainter::open(sway->socketPath(), error);
-  ASSERT_TRUE(painter) << error;
-  ASSERT_EQ(painter->width(), 160) << "the one window fills the output";
-  ASSERT_EQ(painter->height(), 120);
-  ASSERT_TRUE(painter->fill(0, 0, 160, 120, kWindow));
-  ASSERT_TRUE(Shows(*screen, kWindow));
+  const Quiet quiet = StartQuiet();
+  ASSERT_TRUE(quiet.screen);
+  WaylandScreen* const screen = quiet.screen.get();
+  wayland_test::WaylandPainter* const painter = quiet.painter.get();
 
   const std::uint64_t before = screen->generation();
   ASSERT_TRUE(painter->fill(20, 10, 30, 15, kRed));
@@ -148,30 +168,28 @@ TEST_F(WaylandScreenTest, AWindowsPixelsAreServedAndItsChangeNamed) {
 }
 
 TEST_F(WaylandScreenTest, AnUnchangedOutputCostsNoCopy) {
-  const auto sway = Start();
-  ASSERT_TRUE(sway);
-  const auto screen = Open(*sway);
-  ASSERT_TRUE(screen);
-  ASSERT_TRUE(Shows(*screen, kBackground));
-  const std::uint64_t copies = screen->copies();
-  const std::uint64_t generation = screen->generation();
+  const Quiet quiet = StartQuiet();
+  ASSERT_TRUE(quiet.screen);
+  WaylandScreen& screen = *quiet.screen;
+  const std::uint64_t copies = screen.copies();
+  const std::uint64_t generation = screen.generation();
 
   // Everything the frame pipeline asks, again and again, with the compositor
   // given time to answer anything it had.
   for (int i = 0; i < 200; ++i) {
-    EXPECT_EQ(screen->generation(), generation);
-    EXPECT_TRUE(screen->changedSince(generation).empty());
-    EXPECT_EQ(screen->pixel(i % 160, i % 120), kBackground);
+    EXPECT_EQ(screen.generation(), generation);
+    EXPECT_TRUE(screen.changedSince(generation).empty());
+    EXPECT_EQ(screen.pixel(i % 160, i % 120), kWindow);
   }
   std::string error;
-  ASSERT_TRUE(sway->command("nop", error)) << error;
-  EXPECT_EQ(screen->generation(), generation);
-  EXPECT_EQ(screen->copies(), copies);
+  ASSERT_TRUE(quiet.sway->command("nop", error)) << error;
+  EXPECT_EQ(screen.generation(), generation);
+  EXPECT_EQ(screen.copies(), copies);
 
   // The same calls do take a copy once the output changes.
-  ASSERT_TRUE(sway->command("output HEADLESS-1 bg " + Hex(kRepainted) + " solid_color", error)) << error;
-  ASSERT_TRUE(Shows(*screen, kRepainted));
-  EXPECT_GT(screen->copies(), copies);
+  ASSERT_TRUE(quiet.painter->fill(0, 0, 160, 120, kRed));
+  ASSERT_TRUE(Shows(screen, kRed));
+  EXPECT_GT(screen.copies(), copies);
 }
 
 TEST_F(WaylandScreenTest, ARepaintIsNamedByWhatChangedSince) {
@@ -216,19 +234,17 @@ TEST_F(WaylandScreenTest, AnOutputOfANewSizeIsServedAtItAsAWholeChange) {
 }
 
 TEST_F(WaylandScreenTest, TheDeviceCannotDrawOnIt) {
-  const auto sway = Start();
-  ASSERT_TRUE(sway);
-  const auto screen = Open(*sway);
-  ASSERT_TRUE(screen);
-  ASSERT_TRUE(Shows(*screen, kBackground));
-  const std::uint64_t start = screen->generation();
-  EXPECT_EQ(screen->lockForWriting({0, 0, 10, 10}).topRow, nullptr);
-  screen->unlockPixels(device::gdi::Access::write);
-  EXPECT_EQ(screen->lockPixels(device::gdi::Access::write).width, 0);
-  screen->unlockPixels(device::gdi::Access::write);
-  screen->fillRect(0, 0, 160, 120, 255, 255, 255);
-  EXPECT_EQ(screen->pixel(5, 5), kBackground);
-  EXPECT_EQ(screen->generation(), start);
+  const Quiet quiet = StartQuiet();
+  ASSERT_TRUE(quiet.screen);
+  WaylandScreen& screen = *quiet.screen;
+  const std::uint64_t start = screen.generation();
+  EXPECT_EQ(screen.lockForWriting({0, 0, 10, 10}).topRow, nullptr);
+  screen.unlockPixels(device::gdi::Access::write);
+  EXPECT_EQ(screen.lockPixels(device::gdi::Access::write).width, 0);
+  screen.unlockPixels(device::gdi::Access::write);
+  screen.fillRect(0, 0, 160, 120, 255, 255, 255);
+  EXPECT_EQ(screen.pixel(5, 5), kWindow);
+  EXPECT_EQ(screen.generation(), start);
 }
 
 TEST_F(WaylandScreenTest, ACompositorThatGoesAwayLeavesItsLastPicture) {
@@ -237,16 +253,19 @@ TEST_F(WaylandScreenTest, ACompositorThatGoesAwayLeavesItsLastPicture) {
   const auto screen = Open(*sway);
   ASSERT_TRUE(screen);
   ASSERT_TRUE(Shows(*screen, kBackground));
-  const std::uint64_t last = screen->generation();
-  sway->stop();
+  EXPECT_TRUE(sway->stop()) << sway->log();
 
   const int wake = ::eventfd(0, EFD_CLOEXEC);
   ASSERT_GE(wake, 0);
   EXPECT_TRUE(screen->waitUntilLost(wake));
-  EXPECT_EQ(screen->pixel(159, 119), kBackground);
-  EXPECT_EQ(screen->generation(), last);
-  EXPECT_TRUE(screen->changedSince(last).empty());
   ::close(wake);
+  // What came before the end is taken; then nothing changes any more.
+  const std::uint64_t last = screen->generation();
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(screen->pixel(159, 119), kBackground);
+    EXPECT_EQ(screen->generation(), last);
+  }
+  EXPECT_TRUE(screen->changedSince(last).empty());
 }
 
 TEST_F(WaylandScreenTest, WaitingForTheLossEndsWhenWoken) {
