@@ -57,8 +57,7 @@ std::uint64_t WaylandScreen::copies() const {
   return m_capture->copies();
 }
 
-gdi::PixelView WaylandScreen::lockPixels(gdi::Access access) {
-  if (access == gdi::Access::write) return {};
+gdi::PixelView WaylandScreen::lockForReading() {
   std::lock_guard lock(m_mutex);
   if (m_readers == 0) collect();
   ++m_readers;
@@ -73,10 +72,7 @@ gdi::PixelView WaylandScreen::lockPixels(gdi::Access access) {
   return view;
 }
 
-gdi::PixelView WaylandScreen::lockForWriting(const RECT&) { return {}; }
-
-void WaylandScreen::unlockPixels(gdi::Access access) {
-  if (access == gdi::Access::write) return;
+void WaylandScreen::unlockReading() {
   std::lock_guard lock(m_mutex);
   --m_readers;
 }

@@ -1,7 +1,7 @@
-// A Wayland compositor's first output as a screen: what the device serves in
+// A Wayland compositor's first output as a capture source: what the device serves in
 // the place of its own when given a wlroots compositor (sway, Hyprland, river,
 // labwc) to show. Served at 32 bits per pixel, or 16 when the compositor
-// copies its output in RGB565 only, in screen.h's byte orders.
+// copies its output in RGB565 only, in capture_source.h's byte orders.
 //
 // Reads come from the newest copy of the output (wayland_output_capture.h):
 // the compositor copies only after the output changed, and each area it
@@ -13,9 +13,6 @@
 // taken at its new size between two readers, as a change of the whole screen.
 //
 // A compositor that goes away leaves its last picture served, unchanged.
-//
-// The device does not draw here: the write locks give an empty view (every
-// drawing is clipped away) and count no change.
 #pragma once
 
 #include <array>
@@ -27,14 +24,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gfx/capture_source.h"
 #include "platform/gfx/change_history.h"
-#include "platform/gfx/screen.h"
 
 namespace device {
 
 class WaylandOutputCapture;
 
-class WaylandScreen final : public Screen {
+class WaylandScreen final : public CaptureSource {
  public:
   // Connects to `socket` (empty: $WAYLAND_DISPLAY; a name is looked for in
   // $XDG_RUNTIME_DIR, an absolute path taken as it is) and copies its first
@@ -49,9 +46,8 @@ class WaylandScreen final : public Screen {
   int bitsPerPixel() const override { return m_bitsPerPixel.load(); }
   const std::array<PaletteEntry, 256>& systemPalette() const override;
 
-  gdi::PixelView lockPixels(gdi::Access access) override;
-  gdi::PixelView lockForWriting(const RECT& area) override;
-  void unlockPixels(gdi::Access access) override;
+  gdi::PixelView lockForReading() override;
+  void unlockReading() override;
 
   std::uint64_t generation() const override;
   std::vector<RECT> changedSince(std::uint64_t generation) const override;

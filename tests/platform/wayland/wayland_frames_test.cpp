@@ -16,77 +16,16 @@
 #include "platform/wayland/wayland_painter.h"
 #include "platform/wayland/wayland_screen.h"
 #include "support/headless_sway.h"
+#include "support/served_frames.h"
 #include "support/wait_for.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using namespace served_frames;
 using device::Rgb;
 using test_support::HeadlessSway;
 using test_support::WaitFor;
 using wayland_test::WaylandPainter;
-
-constexpr int kWidth = 96;
-constexpr int kHeight = 64;
-
-struct Fill {
-  int x, y, width, height;
-  Rgb color;
-};
-
-// Some forms reduce colours to palettes, so nearby colours also meet.
-const std::vector<Fill> kScene = {
-    {0, 0, kWidth, kHeight, {0x21, 0x41, 0xC6}}, {0, 0, 33, 17, {0xFF, 0xFF, 0xFF}},
-    {30, 10, 40, 30, {0x84, 0x82, 0x84}},        {61, 47, 35, 17, {0xFF, 0x00, 0x00}},
-    {5, 40, 9, 24, {0x00, 0xFF, 0x00}},          {47, 0, 1, 64, {0x08, 0x04, 0x08}},
-    {70, 5, 20, 20, {0xCE, 0x9A, 0x31}},
-};
-constexpr Fill kLater = {12, 20, 30, 7, {0x00, 0x00, 0xFF}};
-
-struct Reply {
-  int result = -1;
-  Bytes bytes;
-};
-
-Reply Request(const FrameRequest& request) {
-  std::uint8_t bytes[20];
-  std::memcpy(bytes, &request, sizeof bytes);
-  int length = 0;
-  std::uint8_t* reply = nullptr;
-  Reply out;
-  out.result = GetScreenFrame(20, bytes, &length, &reply);
-  out.bytes.assign(reply, reply + (reply != nullptr ? length : 0));
-  device::memory::localFree(reply);
-  return out;
-}
-
-void EmptyStore() {
-  device::memory::heapFree(g_pPrevFrame);
-  g_pPrevFrame = nullptr;
-  g_cbPrevFrame = 0;
-}
-
-std::vector<Rgb> SceneImage() {
-  std::vector<Rgb> image(kWidth * kHeight);
-  for (const Fill& f : kScene) {
-    for (int y = f.y; y < f.y + f.height; ++y) {
-      for (int x = f.x; x < f.x + f.width; ++x) image[static_cast<std::size_t>(y * kWidth + x)] = f.color;
-    }
-  }
-  return image;
-}
-
-// Every form a request can ask for: bit count and output bits.
-constexpr int kForms[][2] = {{1, 0},  {1, -1},  {4, 0},  {4, -1}, {8, 0},   {8, -1},   {16, 0},
-                             {24, 1}, {24, -2}, {24, 4}, {24, 8}, {24, 24}, {24, -24}, {32, 0}};
-
-std::vector<Reply> EveryForm() {
-  std::vector<Reply> replies;
-  for (const auto& form : kForms) {
-    for (const int compress : {0, 1}) replies.push_back(Request({form[0], form[1], compress, 0, 0}));
-  }
-  return replies;
-}
 
 class WaylandFramesTest : public ::testing::Test {
  protected:
@@ -119,7 +58,6 @@ class WaylandFramesTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    device::useServedScreen(nullptr);
     EmptyStore();
     device::initScreen({});
   }
@@ -137,11 +75,9 @@ class WaylandFramesTest : public ::testing::Test {
 };
 
 TEST_F(WaylandFramesTest, EveryFormMatchesTheFrameBuffersFrames) {
-  device::useServedScreen(m_screen.get());
-  const std::vector<Reply> served = EveryForm();
-  device::useServedScreen(nullptr);
+  const std::vector<Reply> served = EveryForm(*m_screen);
   PaintSceneOnTheFrameBuffer();
-  const std::vector<Reply> expected = EveryForm();
+  const std::vector<Reply> expected = EveryForm(device::screen());
   std::size_t i = 0;
   for (const auto& form : kForms) {
     for (const int compress : {0, 1}) {
@@ -155,10 +91,9 @@ TEST_F(WaylandFramesTest, EveryFormMatchesTheFrameBuffersFrames) {
 }
 
 TEST_F(WaylandFramesTest, TheGeometryIsTheOutputs) {
-  device::useServedScreen(m_screen.get());
   int length = 0;
   std::uint8_t* reply = nullptr;
-  ASSERT_EQ(GetScreenInfo(0, nullptr, &length, &reply), 0);
+  ASSERT_EQ(GetScreenInfo(*m_screen, 0, nullptr, &length, &reply), 0);
   ASSERT_EQ(length, 12);
   std::int32_t fields[3];
   std::memcpy(fields, reply, sizeof fields);
@@ -173,10 +108,9 @@ TEST_F(WaylandFramesTest, TheGeometryIsTheOutputs) {
 TEST_F(WaylandFramesTest, DifferencesFollowTheOutput) {
   constexpr FrameRequest kReference{16, 0, 1, 0, 1};
   constexpr FrameRequest kDifference{16, 0, 1, 1, 0};
-  device::useServedScreen(m_screen.get());
-  ASSERT_FALSE(Request(kReference).bytes.empty());
+  ASSERT_FALSE(Request(*m_screen, kReference).bytes.empty());
   const std::uint64_t copies = m_screen->copies();
-  const Reply unchanged = Request(kDifference);
+  const Reply unchanged = Request(*m_screen, kDifference);
   EXPECT_EQ(unchanged.result, 0);
   EXPECT_TRUE(unchanged.bytes.empty());
   EXPECT_EQ(m_screen->copies(), copies) << "an unchanged output is not copied";
@@ -185,15 +119,14 @@ TEST_F(WaylandFramesTest, DifferencesFollowTheOutput) {
   ASSERT_TRUE(m_painter->fill(kLater.x, kLater.y, kLater.width, kLater.height, kLater.color));
   ASSERT_TRUE(WaitFor([&] { return m_screen->pixel(kLater.x, kLater.y) == kLater.color; }));
   EXPECT_GT(m_screen->generation(), before);
-  const Reply changed = Request(kDifference);
+  const Reply changed = Request(*m_screen, kDifference);
   EXPECT_EQ(changed.result, 0);
 
-  device::useServedScreen(nullptr);
   PaintSceneOnTheFrameBuffer();
-  ASSERT_FALSE(Request(kReference).bytes.empty());
+  ASSERT_FALSE(Request(device::screen(), kReference).bytes.empty());
   device::screen().fillRect(kLater.x, kLater.y, kLater.width, kLater.height, kLater.color.red, kLater.color.green,
                             kLater.color.blue);
-  const Reply expected = Request(kDifference);
+  const Reply expected = Request(device::screen(), kDifference);
   EXPECT_FALSE(changed.bytes.empty());
   EXPECT_TRUE(changed.bytes == expected.bytes);
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/device_context.h"
 #include "platform/wayland/bare_compositor.h"
 #include "platform/wayland/wayland_painter.h"
 #include "support/headless_sway.h"
@@ -131,7 +132,7 @@ TEST_F(WaylandScreenTest, ServesTheOutputAtItsSizeInItsColours) {
     for (int x = 0; x < 160; ++x) wrong += screen->pixel(x, y) == kBackground ? 0 : 1;
   }
   EXPECT_EQ(wrong, 0);
-  const device::gdi::SurfaceLock lock(*screen, device::gdi::Access::read);
+  const device::ReadLock lock(*screen);
   const device::gdi::PixelView& view = lock.view();
   EXPECT_EQ(view.width, 160);
   EXPECT_EQ(view.height, 120);
@@ -160,7 +161,7 @@ TEST_F(WaylandScreenTest, AWindowsPixelsAreServedAndItsChangeNamed) {
                          Probe{19, 10, kWindow}, Probe{20, 9, kWindow}, Probe{159, 119, kWindow}}) {
     EXPECT_EQ(screen->pixel(p.x, p.y), p.color) << p.x << "," << p.y;
   }
-  const device::gdi::SurfaceLock lock(*screen, device::gdi::Access::read);
+  const device::ReadLock lock(*screen);
   const std::vector<RECT> changed = screen->changedSince(before);
   EXPECT_TRUE(Covers(changed, {20, 10, 50, 25}));
   EXPECT_FALSE(Covers(changed, {0, 0, 160, 120})) << "what the compositor named, not the whole output";
@@ -203,7 +204,7 @@ TEST_F(WaylandScreenTest, ARepaintIsNamedByWhatChangedSince) {
   std::string error;
   ASSERT_TRUE(sway->command("output HEADLESS-1 bg " + Hex(kRepainted) + " solid_color", error)) << error;
   ASSERT_TRUE(Shows(*screen, kRepainted));
-  const device::gdi::SurfaceLock lock(*screen, device::gdi::Access::read);
+  const device::ReadLock lock(*screen);
   const std::uint64_t now = screen->generation();
   EXPECT_GT(now, before);
   // The whole output was repainted: the areas named cover it.
@@ -228,7 +229,7 @@ TEST_F(WaylandScreenTest, AnOutputOfANewSizeIsServedAtItAsAWholeChange) {
   EXPECT_EQ(screen->height(), 150);
   EXPECT_EQ(Boxes(screen->changedSince(before)), std::vector<Box>({{0, 0, 200, 150}}));
   ASSERT_TRUE(Shows(*screen, kBackground));
-  const device::gdi::SurfaceLock lock(*screen, device::gdi::Access::read);
+  const device::ReadLock lock(*screen);
   EXPECT_EQ(lock.view().width, 200);
   EXPECT_EQ(lock.view().height, 150);
 }
@@ -238,11 +239,13 @@ TEST_F(WaylandScreenTest, TheDeviceCannotDrawOnIt) {
   ASSERT_TRUE(quiet.screen);
   WaylandScreen& screen = *quiet.screen;
   const std::uint64_t start = screen.generation();
-  EXPECT_EQ(screen.lockForWriting({0, 0, 10, 10}).topRow, nullptr);
-  screen.unlockPixels(device::gdi::Access::write);
-  EXPECT_EQ(screen.lockPixels(device::gdi::Access::write).width, 0);
-  screen.unlockPixels(device::gdi::Access::write);
-  screen.fillRect(0, 0, 160, 120, 255, 255, 255);
+  // Its only surface is that of a screen context, which copies read.
+  device::gdi::ScreenDC dc(screen);
+  {
+    const device::gdi::SurfaceLock lock(dc.surface(), device::gdi::Access::write);
+    EXPECT_EQ(lock.view().topRow, nullptr);
+    EXPECT_EQ(lock.view().width, 0);
+  }
   EXPECT_EQ(screen.pixel(5, 5), kWindow);
   EXPECT_EQ(screen.generation(), start);
 }
