@@ -7,10 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "background_program.h"
+#include "browser_tools.h"
 #include "device_layout.h"
 #include "platform/xdisplay/x_event_recorder.h"
 #include "res/resource_ids.h"
@@ -68,28 +67,6 @@ struct Screen {
   int width = 0;
   int height = 0;
 };
-
-const std::filesystem::path kTools = LUMIVUE_BROWSER_TOOLS;
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// puppeteer-core in the build folder, installed from the checked-in lock
-// file when it is not there yet (as the page's own test does).
-bool BrowserToolsInstalled(std::string& why) {
-  const std::filesystem::path manifest = LUMIVUE_BROWSER_TOOLS_MANIFEST;
-  const auto installed = [] { return std::filesystem::exists(kTools / "node_modules" / "puppeteer-core"); };
-  if (installed() && FileText(kTools / "package-lock.json") == FileText(manifest / "package-lock.json")) return true;
-  std::filesystem::remove_all(kTools);
-  std::filesystem::create_directories(kTools);
-  std::filesystem::copy_file(manifest / "package.json", kTools / "package.json");
-  std::filesystem::copy_file(manifest / "package-lock.json", kTools / "package-lock.json");
-  why = test_support::RunProgram(LUMIVUE_NPM, {"ci", "--prefix", kTools.string(), "--no-audit", "--no-fund"}, 300s)
-            .output;
-  return installed();
-}
 
 // The device's screen shown 1:1 in a window on an X display: the desktop
 // viewer's, or the device's own. Its clicks are real button events.
@@ -155,7 +132,7 @@ std::string PagePoint(POINT p) { return std::to_string(p.x) + "," + std::to_stri
   const test_support::TemporaryFolder folder;
   const std::string seen = folder.path() + "/seen";
   std::vector<std::string> arguments = {LUMIVUE_DRIVE_PAGE,
-                                        kTools.string(),
+                                        app_test::BrowserTools().string(),
                                         test_support::ViewerProgram(),
                                         std::to_string(devicePort),
                                         LUMIVUE_CHROMIUM,
@@ -172,7 +149,7 @@ std::string PagePoint(POINT p) { return std::to_string(p.x) + "," + std::to_stri
   test_support::ProgramResult driven;
   std::thread page([&] { driven = test_support::RunProgram(LUMIVUE_NODE, arguments, 240s); });
   const bool happened = WaitFor(done);
-  std::ofstream{seen};
+  std::ofstream{seen};  // the page may go
   page.join();
   if (driven.exitCode != 0) return ::testing::AssertionFailure() << driven.output;
   if (!happened) return ::testing::AssertionFailure() << "the device did not act on the page's clicks";
@@ -191,13 +168,12 @@ class DoubleClickTest : public ::testing::TestWithParam<FrontEnd> {
       ASSERT_TRUE(m_frontEndDisplay) << error;
       return;
     }
-    // A developer without the browser or the registry may skip; CI must not
-    // pass without the test.
-    const bool ci = std::getenv("CI") != nullptr;
-    std::string why = "no Chromium at " LUMIVUE_CHROMIUM;
-    if (std::filesystem::exists(LUMIVUE_CHROMIUM) && BrowserToolsInstalled(why)) return;
-    if (ci) FAIL() << why;
-    GTEST_SKIP() << why;
+    if (const auto why = app_test::BrowserMissing()) {
+      // A developer without the browser or the registry may skip; CI must not
+      // pass without the test.
+      if (std::getenv("CI") != nullptr) FAIL() << *why;
+      GTEST_SKIP() << *why;
+    }
   }
 
   // What the device is started with: its window on the front end's display
