@@ -232,7 +232,8 @@ TEST_P(DoubleClickOnXDisplayTest, AWindowOnTheDisplayGetsTwoPressesAndTwoRelease
   test_support::ServerProcess server({"--display", served->display(), "--no-window"});
   ASSERT_TRUE(server.listening()) << server.output();
 
-  // Button events as the recorder's window saw them, in its coordinates.
+  // Button events as the recorder's window saw them, in its coordinates (the
+  // display's, less 100 each way).
   std::vector<std::string> events;
   const auto collect = [&] {
     recorder.collect();
