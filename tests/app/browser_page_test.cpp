@@ -10,12 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "browser_tools.h"
 #include "device_layout.h"
 #include "res/resource_ids.h"
 #include "stored_clients.h"
@@ -30,49 +28,18 @@ using app_test::Centre;
 using app_test::ControlRect;
 using test_support::ProgramResult;
 
-const std::filesystem::path kTools = LUMIVUE_BROWSER_TOOLS;
-// The DevTools client and everything it pulls in, at the exact versions of
-// the checked-in lock file, so a new release cannot change what the test does.
-const std::filesystem::path kToolsManifest = LUMIVUE_BROWSER_TOOLS_MANIFEST;
-
 std::string click(POINT p) { return "click:" + std::to_string(p.x) + "," + std::to_string(p.y); }
-
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class BrowserPageTest : public ::testing::Test {
  protected:
-  // The client goes into the build folder once, and again when the lock changes.
-  static void SetUpTestSuite() {
-    const std::filesystem::path lock = kToolsManifest / "package-lock.json";
-    if (installed() && fileText(kTools / "package-lock.json") == fileText(lock)) return;
-    std::filesystem::remove_all(kTools);
-    std::filesystem::create_directories(kTools);
-    std::filesystem::copy_file(kToolsManifest / "package.json", kTools / "package.json");
-    std::filesystem::copy_file(lock, kTools / "package-lock.json");
-    install_ =
-        test_support::RunProgram(LUMIVUE_NPM, {"ci", "--prefix", kTools.string(), "--no-audit", "--no-fund"}, 300s);
-  }
-
-  static bool installed() { return std::filesystem::exists(kTools / "node_modules" / "puppeteer-core"); }
-
   void SetUp() override {
-    // A developer without the browser or the registry may skip; CI must not
-    // pass without the test.
-    const bool ci = std::getenv("CI") != nullptr;
-    if (!std::filesystem::exists(LUMIVUE_CHROMIUM)) {
-      if (ci) FAIL() << "no Chromium at " << LUMIVUE_CHROMIUM;
-      GTEST_SKIP() << "no Chromium at " << LUMIVUE_CHROMIUM;
-    }
-    if (!installed()) {
-      if (ci) FAIL() << "puppeteer-core could not be installed: " << install_.output;
-      GTEST_SKIP() << "puppeteer-core could not be installed: " << install_.output;
+    if (const auto why = app_test::BrowserMissing()) {
+      // A developer without the browser or the registry may skip; CI must not
+      // pass without the test.
+      if (std::getenv("CI") != nullptr) FAIL() << *why;
+      GTEST_SKIP() << *why;
     }
   }
-
-  static inline ProgramResult install_;
 };
 
 TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
@@ -137,8 +104,8 @@ TEST_F(BrowserPageTest, ShowsTheDialogOpensTheClientsAndTypesInOrder) {
       "view-only",
       "dialog",
   };
-  std::vector<std::string> arguments = {LUMIVUE_DRIVE_PAGE, kTools.string(), test_support::ViewerProgram(),
-                                        std::to_string(server.port()), LUMIVUE_CHROMIUM};
+  std::vector<std::string> arguments = {LUMIVUE_DRIVE_PAGE, app_test::BrowserTools().string(),
+                                        test_support::ViewerProgram(), std::to_string(server.port()), LUMIVUE_CHROMIUM};
   arguments.insert(arguments.end(), steps.begin(), steps.end());
   const ProgramResult driven = test_support::RunProgram(LUMIVUE_NODE, arguments, 240s);
   ASSERT_EQ(driven.exitCode, 0) << driven.output;

@@ -3,6 +3,8 @@
 // and screen coordinates coincide.
 #pragma once
 
+#include <string_view>
+
 #include "platform/ui/window_types.h"
 
 namespace app_test {
@@ -11,5 +13,7 @@ RECT ControlRect(unsigned templateId, int controlId);
 POINT Centre(const RECT& r);
 // The shell's "ok" in the top bar.
 POINT CaptionOk();
+// The key with that label on the soft input panel of a shell dialog.
+POINT SoftKey(std::u16string_view label);
 
 }  // namespace app_test

@@ -48,13 +48,31 @@ std::string XDesktop::title(xcb_window_t window) {
   return {};
 }
 
+std::string XDesktop::instance(xcb_window_t window) {
+  Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+      m_connection, xcb_get_property(m_connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 256), nullptr));
+  if (!reply) return {};
+  // The instance name, then the class name, each ended by a NUL.
+  const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
+  const std::string value(text, text + xcb_get_property_value_length(reply.get()));
+  return value.substr(0, value.find('\0'));
+}
+
 std::optional<XWindowPlace> XDesktop::findWindow(std::string_view wanted) {
+  return find([&](xcb_window_t window) { return title(window) == wanted; });
+}
+
+std::optional<XWindowPlace> XDesktop::findWindowOfClass(std::string_view wanted) {
+  return find([&](xcb_window_t window) { return instance(window) == wanted; });
+}
+
+std::optional<XWindowPlace> XDesktop::find(const std::function<bool(xcb_window_t)>& wanted) {
   if (!connected()) return std::nullopt;
   for (const xcb_window_t top : Children(m_connection, m_root)) {
     std::vector<xcb_window_t> candidates = Children(m_connection, top);
     candidates.insert(candidates.begin(), top);
     for (const xcb_window_t window : candidates) {
-      if (title(window) != wanted) continue;
+      if (!wanted(window)) continue;
       Reply<xcb_get_window_attributes_reply_t> attributes(
           xcb_get_window_attributes_reply(m_connection, xcb_get_window_attributes(m_connection, window), nullptr));
       Reply<xcb_get_geometry_reply_t> geometry(

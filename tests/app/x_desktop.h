@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ class XDesktop {
   // The window titled `title` among the root's children (or their children,
   // when a window manager framed it); nothing when there is none.
   std::optional<XWindowPlace> findWindow(std::string_view title);
+  // The same, for the window whose WM_CLASS instance name is `instance`
+  // (a program's windows whose titles change as it runs).
+  std::optional<XWindowPlace> findWindowOfClass(std::string_view instance);
   // The title of the window that has the keyboard focus; empty when none
   // with a title has it.
   std::string focusedTitle();
@@ -41,6 +45,8 @@ class XDesktop {
 
  private:
   std::string title(xcb_window_t window);
+  std::string instance(xcb_window_t window);
+  std::optional<XWindowPlace> find(const std::function<bool(xcb_window_t)>& wanted);
 
   xcb_connection_t* m_connection = nullptr;
   xcb_window_t m_root = 0;

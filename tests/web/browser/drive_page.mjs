@@ -9,8 +9,13 @@
 //   dialog          the canvas shows a dialog (dark blue caption, white page)
 //   same-as:FILE[:X,Y,W,H]  the canvas holds exactly the pixels of the PNG in
 //                   FILE, apart from the rectangle given (device pixels)
+//   size:W,H        the canvas is W x H device pixels: the page knows the screen
 //   click:X,Y       a mouse click on device pixel X, Y
+//   double-click:X,Y  a double click there, as a person's mouse makes it: two
+//                   presses and releases, the second with a click count of 2
 //   changed         the canvas differs from what it showed before the last click
+//   until-exists:FILE  the page stays until FILE exists: the test has seen the
+//                   device act on what the page sent
 //   type:TEXT       typed on the keyboard (characters off a US key as text)
 //   press:KEYS      keys pressed together and released, e.g. Shift+Semicolon
 //   view-only       the bridge is started again with --view-only and the tab
@@ -28,7 +33,7 @@
 //                   token: the page says to open the new address; the tab
 //                   then opens it
 import { spawn } from "node:child_process";
-import { readFileSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 import { setTimeout as pause } from "node:timers/promises";
@@ -177,14 +182,21 @@ async function run() {
         await within(step, async () => samePicture(expected, (shown = without(await readCanvas(page), hole)))).catch((error) => {
           throw new Error(`${error.message}; ${pictureDifference(expected, shown)}`);
         });
-      } else if (kind === "click") {
+      } else if (kind === "size") {
+        const [width, height] = argument.split(",").map(Number);
+        await within(step, () => page.$eval("#screen", (canvas, w, h) => canvas.width === w && canvas.height === h,
+                                            width, height));
+      } else if (kind === "click" || kind === "double-click") {
         const [x, y] = argument.split(",").map(Number);
         await pause(Math.max(0, lastClick + CLICK_SPACING_MS - Date.now()));
         before = await readCanvas(page);
         const box = await (await page.$("#screen")).boundingBox();
         await page.mouse.click(box.x + ((x + 0.5) * box.width) / before.width,
-                               box.y + ((y + 0.5) * box.height) / before.height);
+                               box.y + ((y + 0.5) * box.height) / before.height,
+                               { count: kind === "double-click" ? 2 : 1 });
         lastClick = Date.now();
+      } else if (kind === "until-exists") {
+        await within(step, async () => existsSync(argument));
       } else if (kind === "changed") {
         await within(step, async () => !samePicture(before, await readCanvas(page)));
       } else if (kind === "type") {
