@@ -9,6 +9,7 @@
 #include "platform/net/host_address.h"
 #include "platform/ui/emulated_backend.h"
 #include "platform/ui/message_queue.h"
+#include "platform/wayland/wayland_backend.h"
 #include "platform/xdisplay/x_display_backend.h"
 
 namespace {
@@ -40,9 +41,24 @@ void WarnBeyondLoopback(const device::DeviceOptions& options, const std::string&
             << (watchOnly ? "" : " and work") << " that desktop\n";
 }
 
+// The compositor's output, at its socket.
+CServedBackend OpenWayland(const device::DeviceOptions& options) {
+  std::string why;
+  auto compositor = device::WaylandBackend::open(*options.waylandSocket, Report, why);
+  if (!compositor) {
+    std::cerr << "lumivue-server: " << why << "\n";
+    return {};
+  }
+  const device::WaylandScreen& screen = compositor->screen();
+  WarnBeyondLoopback(options, "the Wayland compositor at " + screen.socketName(), compositor->watchOnly());
+  std::string description = "Wayland compositor at " + screen.socketName() + " " + ScreenText(screen);
+  return {std::move(compositor), std::move(description), true};
+}
+
 }  // namespace
 
 CServedBackend OpenServedBackend(const device::DeviceOptions& options) {
+  if (options.waylandSocket) return OpenWayland(options);
   if (!options.xDisplay) {
     return {std::make_unique<device::EmulatedBackend>(), "screen " + ScreenText(device::screen()), false};
   }

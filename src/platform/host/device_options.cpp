@@ -84,6 +84,9 @@ std::string deviceOptionsUsage() {
          "  --display [:N]       serve the X display :N (alone: $DISPLAY) in place of the device's screen,\n"
          "                       worked by the viewer's input; listens on 127.0.0.1 unless --listen says otherwise;\n"
          "                       the device's own screen shows in a window on that display (scale 1)\n"
+         "  --wayland [SOCKET]   serve the output of the wlroots compositor (sway, Hyprland, river, labwc) at\n"
+         "                       SOCKET (alone: $WAYLAND_DISPLAY) in place of the device's screen, worked by the\n"
+         "                       viewer's input; listens on 127.0.0.1 unless --listen says otherwise\n"
          "  --scale N            window pixels per device pixel, 1 to 8 (default: the largest that fits the desktop)\n"
          "  --loopback-only      listen on 127.0.0.1 only, and connect out only to loopback addresses\n"
          "  --send-timeout S     end a connection whose viewer takes no reply bytes for S seconds (default 20)\n"
@@ -186,6 +189,11 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
         }
       }
       options.xDisplay = display;
+    } else if (name == "--wayland") {
+      // The socket is optional; a socket name never starts with '-'.
+      std::string socket;
+      if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) socket = arguments[++i];
+      options.waylandSocket = socket;
     } else if (name == "--loopback-only") {
       options.config.outboundLoopbackOnly = true;
     } else {
@@ -201,6 +209,10 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
     error = "--window and --no-window contradict each other; choose one";
     return std::nullopt;
   }
+  if (options.xDisplay && options.waylandSocket) {
+    error = "--display and --wayland both name the screen served; choose one";
+    return std::nullopt;
+  }
   // The program's dialogs show on the display served, where the viewer sees
   // and works them; a device pixel is a display pixel there.
   if (options.xDisplay && !noWindow) {
@@ -209,7 +221,9 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
   }
   // A desktop is served to whoever reaches the port: only this machine, unless
   // the user names an address.
-  if (options.xDisplay && !listenChosen) options.config.listenAddress = htonl(INADDR_LOOPBACK);
+  if ((options.xDisplay || options.waylandSocket) && !listenChosen) {
+    options.config.listenAddress = htonl(INADDR_LOOPBACK);
+  }
   if (!dpiChosen) options.config.dpi = defaultDpi(options.screen.width, options.screen.height);
   if (options.config.outboundLoopbackOnly) {
     if (!listenChosen) {

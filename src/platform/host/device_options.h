@@ -22,6 +22,11 @@ struct DeviceOptions {
   // otherwise, and its window shows on that display at scale 1 unless
   // --no-window or --scale says otherwise.
   std::optional<std::string> xDisplay;
+  // --wayland: the wlroots compositor served in place of the device's screen,
+  // by its socket (a name in $XDG_RUNTIME_DIR or a path; empty for
+  // $WAYLAND_DISPLAY). The device then listens on loopback unless --listen
+  // says otherwise.
+  std::optional<std::string> waylandSocket;
   // Window pixels per device pixel; unset: as large as fits the desktop.
   std::optional<int> windowScale;
   bool help = false;  // --help: list the options and start nothing

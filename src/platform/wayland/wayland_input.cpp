@@ -131,8 +131,7 @@ std::unique_ptr<WaylandInput::Connection> WaylandInput::connect(std::string_view
   const auto* keyboards = wayland.find(zwp_virtual_keyboard_manager_v1_interface.name);
   if (pointers == nullptr || keyboards == nullptr || seat == nullptr) {
     error = wayland.described() + " has no " +
-            (pointers == nullptr || keyboards == nullptr ? "virtual pointer/keyboard" : "seat") +
-            ": viewers can only watch it";
+            (pointers == nullptr || keyboards == nullptr ? "virtual pointer/keyboard" : "seat");
     return nullptr;
   }
   const auto* output = wayland.find(wl_output_interface.name);
@@ -161,8 +160,8 @@ std::unique_ptr<WaylandInput::Connection> WaylandInput::connect(std::string_view
   // The answer brings the output's mode, and says the compositor took the
   // devices (one that refuses them ends the connection).
   if (!c->wayland->roundTrip() || c->size.first <= 0 || c->size.second <= 0) {
-    error = wayland.described() + (c->wayland->lost() ? " refused a virtual pointer/keyboard: viewers can only watch it"
-                                                      : " did not tell its output's size in time");
+    error = wayland.described() +
+            (c->wayland->lost() ? " refused a virtual pointer/keyboard" : " did not tell its output's size in time");
     return nullptr;
   }
   return c;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/core/retry_delays.h"
+#include "platform/ui/injected_event_delivery.h"
 
 namespace device {
 
@@ -36,19 +37,7 @@ XDisplayBackend::~XDisplayBackend() {
 }
 
 void XDisplayBackend::inject(const input::InjectedEvent& event) {
-  if (m_input == nullptr) return;
-  if (event.kind == input::InjectedEvent::Kind::Key) {
-    m_input->key(event.virtualKey, (event.flags & input::KEYEVENTF_KEYUP) == 0);
-    return;
-  }
-  // As on the device, every pointer event places the pointer.
-  if ((event.flags & input::MOUSEEVENTF_ABSOLUTE) != 0) {
-    m_input->pointerTo(event.x, event.y);
-  } else {
-    m_input->pointerBy(event.x, event.y);
-  }
-  if ((event.flags & input::MOUSEEVENTF_LEFTDOWN) != 0) m_input->leftButton(true);
-  if ((event.flags & input::MOUSEEVENTF_LEFTUP) != 0) m_input->leftButton(false);
+  if (m_input != nullptr) deliverInjected(*m_input, event);
 }
 
 // A watch-only display takes the character as typed, to nowhere.

@@ -53,6 +53,8 @@ TEST(DeviceOptionsTest, WhereTheDeviceListens) {
       {{"--display", ":1"}, kLoopback},
       {{"--display", ":1", "--listen", "0.0.0.0"}, 0},
       {{"--listen", "192.168.7.9", "--display"}, 0x0907A8C0u},
+      {{"--wayland"}, kLoopback},
+      {{"--wayland", "wayland-1", "--listen", "0.0.0.0"}, 0},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -82,6 +84,29 @@ TEST(DeviceOptionsTest, WhichXDisplayIsServed) {
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->xDisplay, c.display) << ::testing::PrintToString(c.arguments);
     EXPECT_EQ(options->window, c.window) << ::testing::PrintToString(c.arguments);
+  }
+}
+
+TEST(DeviceOptionsTest, WhichWaylandCompositorIsServed) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<std::string> socket;
+    bool window;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt, false},
+      {{"--wayland"}, "", false},
+      {{"--wayland", "--port", "5900"}, "", false},
+      {{"--wayland", "wayland-1"}, "wayland-1", false},
+      {{"--window", "--wayland", "/run/user/1000/wayland-0"}, "/run/user/1000/wayland-0", true},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto options = device::parseDeviceOptions(c.arguments, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->waylandSocket, c.socket) << ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(options->window, c.window) << ::testing::PrintToString(c.arguments);
+    EXPECT_FALSE(options->xDisplay);
   }
 }
 
@@ -202,6 +227,7 @@ TEST(DeviceOptionsTest, BadArgumentsAreRefusedWithAReason) {
       {"--test-card", "--wallpaper", "w.png"},
       {"--display", "1"},  // not a display name
       {"--window", "--no-window"},
+      {"--display", ":1", "--wayland"},  // two screens served
   };
   for (const auto& arguments : bad) {
     std::string error;

@@ -190,7 +190,7 @@ TEST(WaylandInputRefusalTest, ACompositorWithoutVirtualDevicesIsRefusedWithAReas
   };
   const Case cases[] = {
       {"/nonexistent/wayland-9", "cannot connect"},
-      {bare.socketPath(), "has no virtual pointer/keyboard: viewers can only watch it"},
+      {bare.socketPath(), "has no virtual pointer/keyboard"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.socket);
