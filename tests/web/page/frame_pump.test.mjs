@@ -50,7 +50,8 @@ class Bench {
     };
     this.clock = {
       now: () => this.time,
-      setTimer: (run, ms) => this.#add(this.timers, { at: this.time + ms, run }),
+      // A browser takes a timer's delay in whole milliseconds, dropping the fraction.
+      setTimer: (run, ms) => this.#add(this.timers, { at: this.time + Math.trunc(ms), run }),
       clearTimer: (id) => this.timers.delete(id),
       nextFrame: (run) => this.#add(this.frames, run),
       cancelFrame: (id) => this.frames.delete(id),
@@ -112,7 +113,9 @@ class Bench {
 }
 
 test("a still screen is asked 5 times a second, a lively one 60, and a change brings full rate back", async () => {
-  const bench = new Bench({ roundTrip: 20 });
+  // A round trip with a fraction of a millisecond, as a real link's, leaves
+  // the waits between still requests with fractions too.
+  const bench = new Bench({ roundTrip: 20.3 });
   bench.pump.start();
   // The first, whole frame is a change: lively for two seconds.
   await bench.runUntil(LIVELY_MS - 100);

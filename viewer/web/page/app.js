@@ -11,6 +11,7 @@ import { FrameStats } from "./frame_stats.js";
 import { keyEvent } from "./input_events.js";
 import { Keyboard } from "./keyboard.js";
 import { LONGEST_PASTE, Paste } from "./paste.js";
+import { KeyFocus } from "./key_focus.js";
 import { StatusLine } from "./status_line.js";
 import { Stylus } from "./stylus.js";
 import { tabTitle } from "./tab_title.js";
@@ -34,6 +35,7 @@ const pasteButton = document.getElementById("paste");
 const pasteBox = document.getElementById("paste-box");
 const pasteText = document.getElementById("paste-text");
 const extraKeys = document.getElementById("extra-keys");
+const keyFocus = new KeyFocus(keys);
 
 const query = new URLSearchParams(location.search);
 const token = query.get("token") ?? "";
@@ -199,7 +201,7 @@ function connect() {
 }
 
 function focusKeys() {
-  if (!viewOnly) keys.focus({ preventScroll: true });
+  if (!viewOnly) keyFocus.take();
 }
 
 depthSelect.addEventListener("change", () => {
@@ -280,6 +282,16 @@ function pastes(event) {
 
 let composing = false;
 
+// Before the handlers below: a key that comes while the field rests gives it
+// the focus back, so what the key types goes through the field.
+window.addEventListener(
+  "keydown",
+  () => {
+    if (!viewOnly) keyFocus.active();
+  },
+  { capture: true },
+);
+
 window.addEventListener("keydown", (event) => {
   if (viewOnly || composing || event.isComposing) return;
   // The depth list and the paste box take their own keys.
@@ -312,14 +324,17 @@ function typeText(text) {
 
 keys.addEventListener("compositionstart", () => {
   composing = true;
+  keyFocus.setComposing(true);
 });
 keys.addEventListener("compositionend", (event) => {
   composing = false;
+  keyFocus.setComposing(false);
   typeText(event.data ?? "");
   keys.value = "";
 });
 // Text that no key sent: dead keys, on-screen keyboards.
 keys.addEventListener("input", (event) => {
+  keyFocus.active();
   if (composing || event.isComposing) return;
   if (event.inputType === "insertText" || event.inputType === "insertReplacementText") {
     typeText(event.data ?? "");
@@ -404,7 +419,10 @@ extraKeys.addEventListener("click", (event) => {
   focusKeys();
 });
 
-document.getElementById("keyboard").addEventListener("click", focusKeys);
+// A touch keyboard raised stays up.
+document.getElementById("keyboard").addEventListener("click", () => {
+  if (!viewOnly) keyFocus.take({ keep: true });
+});
 
 focusKeys();
 connect();

@@ -72,12 +72,14 @@ export class FramePump {
     if (at === null) return;
     // A long wait (a still screen) is a timer that asks itself: an animation
     // frame asked for makes the browser draw a frame, which a still page
-    // need not. A short one takes the display's frames.
+    // need not. A short one takes the display's frames. A browser drops the
+    // fraction of a timer's delay, so the delay is rounded up: a timer that
+    // came early would leave the last stretch to an animation frame.
     if (at - now > 2 * FRAME_MS) {
       this.timer = this.clock.setTimer(() => {
         this.timer = null;
         this.#tick(this.clock.now());
-      }, at - now);
+      }, Math.ceil(at - now));
       return;
     }
     this.frame = this.clock.nextFrame((time) => {
