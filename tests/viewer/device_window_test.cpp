@@ -3,16 +3,20 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 
 #include "support/wait_for.h"
 #include "support/xvfb_server.h"
+#include "viewer/silent_x_server.h"
 
 namespace lumivue::viewer {
 namespace {
 
+using test_support::WaitFor;
 using test_support::XvfbServer;
 
 TEST(DeviceWindowPlacement, BesideTheDeviceWindow) {
@@ -89,6 +93,21 @@ TEST_F(DeviceWindowOnX, FindsTheShownDeviceWindowWithItsFrame) {
   show({window(wrapper, 0, 0, 240, 320, "lumivue-server"), wrapper, frame});
   // 260x340 and a border of one pixel each side.
   EXPECT_EQ(findDeviceWindow(server_->display()), (DesktopArea{600, 300, 262, 342}));
+}
+
+// A display that completes the setup, then answers nothing: the search gives
+// up on it rather than holding the viewer's window back for good.
+TEST(DeviceWindowOnSilentX, GivesUpOnADisplayThatStopsAnswering) {
+  // Declared first, so that the server, gone first, also ends a search that
+  // would never give up.
+  std::future<std::optional<DesktopArea>> search;
+  client::testing::SilentXServer server;
+  ASSERT_TRUE(server.listening());
+  search = std::async(std::launch::async, [display = server.display()] { return findDeviceWindow(display); });
+  ASSERT_TRUE(WaitFor([&] { return server.heardRequest(); })) << "the search did not get past the setup";
+  ASSERT_TRUE(WaitFor([&] { return search.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }))
+      << "the search still waits for an answer";
+  EXPECT_EQ(search.get(), std::nullopt);
 }
 
 }  // namespace

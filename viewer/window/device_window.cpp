@@ -1,8 +1,12 @@
 #include "viewer/window/device_window.h"
 
+#include <poll.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -11,6 +15,11 @@ namespace lumivue::viewer {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+// SDL has just opened the same display, so it answers at once; the bound
+// only keeps a stalled server from holding the viewer's window back for good.
+constexpr std::chrono::seconds kAnswerBound{2};
 // A window manager puts a program's window in a frame, some with a wrapper
 // between the two.
 constexpr int kFrameDepth = 3;
@@ -23,8 +32,44 @@ struct FreeReply {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
-struct Disconnect {
-  void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+// The device's own search for the viewer's windows waits on X the same way,
+// but the layers let the viewer and the device share no code, so each keeps
+// its own copy of this wait.
+class XConnection {
+ public:
+  explicit XConnection(const std::string& display)
+      : m_connection(xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr)) {}
+  ~XConnection() { xcb_disconnect(m_connection); }
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
+
+  xcb_connection_t* get() const { return m_connection; }
+  // The connection broke, or the display stopped answering in time.
+  bool failed() const { return m_late || xcb_connection_has_error(m_connection) != 0; }
+
+  // The reply to the request numbered `sequence`; null when the request
+  // failed (a window gone meanwhile, say) or once the display has failed.
+  template <typename T>
+  Reply<T> await(unsigned int sequence) {
+    xcb_flush(m_connection);
+    while (!failed()) {
+      void* reply = nullptr;
+      xcb_generic_error_t* error = nullptr;
+      if (xcb_poll_for_reply(m_connection, sequence, &reply, &error) != 0) {
+        std::free(error);
+        return Reply<T>(static_cast<T*>(reply));
+      }
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_deadline - Clock::now()).count();
+      pollfd readable{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+      if (left <= 0 || ::poll(&readable, 1, static_cast<int>(left)) < 0) m_late = true;
+    }
+    return nullptr;
+  }
+
+ private:
+  xcb_connection_t* m_connection;
+  const Clock::time_point m_deadline = Clock::now() + kAnswerBound;
+  bool m_late = false;
 };
 
 // WM_CLASS holds the instance name and the class name, each ended by a NUL.
@@ -37,16 +82,16 @@ bool namesDevice(std::string_view value) {
   return false;
 }
 
-std::vector<xcb_window_t> childrenOf(xcb_connection_t* x, xcb_window_t window) {
-  const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(x, xcb_query_tree(x, window), nullptr));
+std::vector<xcb_window_t> childrenOf(XConnection& x, xcb_window_t window) {
+  const auto tree = x.await<xcb_query_tree_reply_t>(xcb_query_tree(x.get(), window).sequence);
   if (!tree) return {};
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
   return {children, children + xcb_query_tree_children_length(tree.get())};
 }
 
-bool holdsDevice(xcb_connection_t* x, xcb_window_t window, int depth) {
-  const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
-      x, xcb_get_property(x, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, kWmClassWords), nullptr));
+bool holdsDevice(XConnection& x, xcb_window_t window, int depth) {
+  const auto property = x.await<xcb_get_property_reply_t>(
+      xcb_get_property(x.get(), 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, kWmClassWords).sequence);
   if (property) {
     const std::string_view value(static_cast<const char*>(xcb_get_property_value(property.get())),
                                  static_cast<std::size_t>(xcb_get_property_value_length(property.get())));
@@ -58,25 +103,23 @@ bool holdsDevice(xcb_connection_t* x, xcb_window_t window, int depth) {
                      [&](xcb_window_t child) { return holdsDevice(x, child, depth + 1); });
 }
 
-bool shown(xcb_connection_t* x, xcb_window_t window) {
-  const Reply<xcb_get_window_attributes_reply_t> attributes(
-      xcb_get_window_attributes_reply(x, xcb_get_window_attributes(x, window), nullptr));
+bool shown(XConnection& x, xcb_window_t window) {
+  const auto attributes =
+      x.await<xcb_get_window_attributes_reply_t>(xcb_get_window_attributes(x.get(), window).sequence);
   return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
 }  // namespace
 
 std::optional<DesktopArea> findDeviceWindow(const std::string& display) {
-  const std::unique_ptr<xcb_connection_t, Disconnect> x(
-      xcb_connect(display.empty() ? nullptr : display.c_str(), nullptr));
-  if (xcb_connection_has_error(x.get()) != 0) return std::nullopt;
+  XConnection x(display);
+  if (x.failed()) return std::nullopt;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x.get())).data->root;
   // Stacking order, bottom first: the topmost match is looked at first.
-  const auto topLevel = childrenOf(x.get(), root);
-  for (auto window = topLevel.rbegin(); window != topLevel.rend(); ++window) {
-    if (!shown(x.get(), *window) || !holdsDevice(x.get(), *window, 0)) continue;
-    const Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(x.get(), xcb_get_geometry(x.get(), *window), nullptr));
+  const auto topLevel = childrenOf(x, root);
+  for (auto window = topLevel.rbegin(); window != topLevel.rend() && !x.failed(); ++window) {
+    if (!shown(x, *window) || !holdsDevice(x, *window, 0)) continue;
+    const auto geometry = x.await<xcb_get_geometry_reply_t>(xcb_get_geometry(x.get(), *window).sequence);
     if (!geometry) continue;
     const int border = 2 * geometry->border_width;
     return DesktopArea{geometry->x, geometry->y, geometry->width + border, geometry->height + border};

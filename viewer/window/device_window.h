@@ -26,7 +26,8 @@ struct DesktopArea {
 
 // The topmost top-level window shown on the X display `display` (empty:
 // $DISPLAY's) that is, or frames, a window of the device's WM_CLASS, with
-// its border. Nothing when there is none or no display answers.
+// its border. Nothing when there is none, no display answers, or it keeps its
+// answers back for more than a moment.
 std::optional<DesktopArea> findDeviceWindow(const std::string& display = {});
 
 // The top-left corner for a window of `size` right of `device`, else left of
