@@ -1,19 +1,25 @@
 // What the tests of a real display served in the device's place share: a
-// scene to paint on the display and on the device's framebuffer alike, and
-// frame requests of every form answered from a capture source. Colours a
+// scene to paint on the display and on the device's framebuffer alike, frame
+// requests of every form answered from a capture source, and the checks that
+// the display's frames are the framebuffer's for the same pixels. Colours a
 // 16-bit display holds exactly; some forms reduce them to palettes, so nearby
 // colours also meet. Header only: the binaries that use it link the frame
 // pipeline.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "frame/frame_pipeline.h"
 #include "frame/frame_request.h"
+#include "net/screen_info.h"
 #include "platform/core/memory.h"
 #include "platform/gfx/capture_source.h"
+#include "platform/gfx/screen.h"
 
 namespace served_frames {
 
@@ -81,6 +87,75 @@ inline std::vector<Reply> EveryForm(device::CaptureSource& screen) {
     for (const int compress : {0, 1}) replies.push_back(Request(screen, {form[0], form[1], compress, 0, 0}));
   }
   return replies;
+}
+
+// The device's framebuffer at `bitsPerPixel`, holding the scene.
+inline void PaintSceneOnTheFrameBuffer(int bitsPerPixel) {
+  device::initScreen({kWidth, kHeight, bitsPerPixel});
+  const std::vector<device::Rgb> image = SceneImage();
+  device::screen().writePixels(0, 0, kWidth, kHeight, image.data());
+}
+
+// `served` shows the scene: each form's frame is the framebuffer's.
+inline void ExpectEveryFormAsTheFrameBuffers(device::CaptureSource& served) {
+  const std::vector<Reply> replies = EveryForm(served);
+  PaintSceneOnTheFrameBuffer(served.bitsPerPixel());
+  const std::vector<Reply> expected = EveryForm(device::screen());
+  std::size_t i = 0;
+  for (const auto& form : kForms) {
+    for (const int compress : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << form[0] << "/" << form[1] << (compress != 0 ? " compressed" : ""));
+      EXPECT_EQ(replies[i].result, 0);
+      EXPECT_FALSE(replies[i].bytes.empty());
+      EXPECT_TRUE(replies[i].bytes == expected[i].bytes);
+      ++i;
+    }
+  }
+}
+
+// The "A" reply is `served`'s size and depth, while the device's windows are
+// laid out on its own screen.
+inline void ExpectTheGeometryOf(device::CaptureSource& served) {
+  int length = 0;
+  std::uint8_t* reply = nullptr;
+  ASSERT_EQ(GetScreenInfo(served, 0, nullptr, &length, &reply), 0);
+  ASSERT_EQ(length, 12);
+  std::int32_t fields[3];
+  std::memcpy(fields, reply, sizeof fields);
+  device::memory::localFree(reply);
+  EXPECT_EQ(fields[0], kWidth);
+  EXPECT_EQ(fields[1], kHeight);
+  EXPECT_EQ(fields[2], served.bitsPerPixel());
+  EXPECT_EQ(device::systemMetric(device::SM_CXSCREEN), device::screen().width())
+      << "the device's own windows are laid out on its own screen";
+}
+
+// `served` shows the scene. An unchanged display is the empty difference and
+// costs no read (`reads` counts them); once `drawLater` has drawn kLater and
+// the display shows it, the difference is the framebuffer's for the same
+// drawing.
+inline void ExpectDifferencesToFollow(device::CaptureSource& served, const std::function<std::uint64_t()>& reads,
+                                      const std::function<bool()>& drawLater) {
+  constexpr FrameRequest kReference{16, 0, 1, 0, 1};
+  constexpr FrameRequest kDifference{16, 0, 1, 1, 0};
+  ASSERT_FALSE(Request(served, kReference).bytes.empty());
+  const std::uint64_t before = reads();
+  const Reply unchanged = Request(served, kDifference);
+  EXPECT_EQ(unchanged.result, 0);
+  EXPECT_TRUE(unchanged.bytes.empty());
+  EXPECT_EQ(reads(), before) << "an unchanged display is not read";
+
+  ASSERT_TRUE(drawLater());
+  const Reply changed = Request(served, kDifference);
+  EXPECT_EQ(changed.result, 0);
+
+  PaintSceneOnTheFrameBuffer(served.bitsPerPixel());
+  ASSERT_FALSE(Request(device::screen(), kReference).bytes.empty());
+  device::screen().fillRect(kLater.x, kLater.y, kLater.width, kLater.height, kLater.color.red, kLater.color.green,
+                            kLater.color.blue);
+  const Reply expected = Request(device::screen(), kDifference);
+  EXPECT_FALSE(changed.bytes.empty());
+  EXPECT_TRUE(changed.bytes == expected.bytes);
 }
 
 }  // namespace served_frames
