@@ -84,6 +84,10 @@ TEST_F(ServedCompositorTest, AnUnchangedOutputIsTheEmptyReply) {
   EXPECT_FALSE(reference.empty());
   request.bNewReference = 0;
   request.bDelta = 1;
+  // The window may still be drawing its first picture, and the compositor
+  // names the first change after the device connected as the whole output:
+  // once the difference is empty the output is still, and stays so.
+  ASSERT_TRUE(WaitFor([&] { return connection.requestFrame(request).empty(); }));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(connection.requestFrame(request).empty()) << i;
 }
 
