@@ -74,21 +74,33 @@ TEST_F(ServedCompositorTest, TheViewerSeesAndWorksTheOutput) {
   EXPECT_EQ(m_recorder->text(), "Zo\xC3\xAB");
 }
 
+// Whether a whole 32-bit frame, uncompressed (header, 4 bytes, rows), is
+// white all over: the recording window alone, no cursor over it.
+bool AllWhite(const std::vector<std::uint8_t>& frame) {
+  constexpr std::size_t kRowsAt = 40 + 4;
+  if (frame.size() != kRowsAt + std::size_t{kWidth} * kHeight * 4) return false;
+  for (std::size_t at = kRowsAt; at < frame.size(); at += 4) {
+    if (frame[at] != 0xFF || frame[at + 1] != 0xFF || frame[at + 2] != 0xFF) return false;
+  }
+  return true;
+}
+
 TEST_F(ServedCompositorTest, AnUnchangedOutputIsTheEmptyReply) {
+  // The program's virtual pointer gives the seat a cursor, which sway draws
+  // over the window until the pointer has been still a moment.
+  std::string error;
+  ASSERT_TRUE(m_sway->command("seat * hide_cursor 1", error)) << error;
   auto connection = lumivue::client::Connection::open({"127.0.0.1", m_server->port()});
   lumivue::client::FrameRequest request;
   request.nBitCount = 32;
-  request.bCompress = 1;
   request.bNewReference = 1;
-  const std::vector<std::uint8_t> reference = connection.requestFrame(request);
-  EXPECT_FALSE(reference.empty());
+  ASSERT_TRUE(WaitFor([&] { return AllWhite(connection.requestFrame(request)); }));
   request.bNewReference = 0;
   request.bDelta = 1;
-  // The window may still be drawing its first picture, and the compositor
-  // names the first change after the device connected as the whole output:
-  // once the difference is empty the output is still, and stays so.
-  ASSERT_TRUE(WaitFor([&] { return connection.requestFrame(request).empty(); }));
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(connection.requestFrame(request).empty()) << i;
+  for (const int compress : {0, 1}) {
+    request.bCompress = compress;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(connection.requestFrame(request).empty()) << compress << " " << i;
+  }
 }
 
 }  // namespace
