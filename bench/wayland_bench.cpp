@@ -58,8 +58,12 @@ constexpr int kUpdates = 200;
 // wayvnc's own pace unless told (wayvnc --help).
 constexpr int kWayvncDefaultFps = 30;
 
-// A still output is watched this long.
+// A still output is watched this long, once its server has been up for
+// kSettle, longer than sway takes to hide the cursor, and its viewer has
+// then taken the whole screen once more.
 constexpr std::chrono::seconds kIdleWindow{10};
+constexpr std::chrono::milliseconds kCursorHidden{100};
+constexpr std::chrono::seconds kSettle{1};
 // How often our viewers ask while the screen stays still: 5 requests a second.
 constexpr std::chrono::milliseconds kStillPoll{200};
 // The painting-alone run's pace: longer than one frame of the headless
@@ -112,6 +116,12 @@ class PaintedCompositor {
     }
     std::string error;
     m_sway = test_support::HeadlessSway::start({width, height, ""}, error);
+    // A server's virtual pointer gives the seat a cursor, which sway draws on
+    // the output; hidden once the pointer has been still that long, which it
+    // stays, it leaves the pictures to the window alone.
+    if (m_sway && !m_sway->command("seat * hide_cursor " + std::to_string(kCursorHidden.count()), error)) {
+      m_sway.reset();
+    }
     if (m_sway) m_painter = wayland_test::WaylandPainter::open(m_sway->socketPath(), error);
     if (!m_painter) {
       state.SkipWithError(error.c_str());
@@ -162,8 +172,14 @@ class CpuAccount {
         m_compositorBefore(CpuSeconds(compositor)) {}
 
   void report(benchmark::State& state, double count, const char* per) const {
-    const double server = m_server > 0 ? (CpuSeconds(m_server) - m_serverBefore) * 1e6 / count : 0;
-    const double compositor = (CpuSeconds(m_compositor) - m_compositorBefore) * 1e6 / count;
+    const double serverNow = m_server > 0 ? CpuSeconds(m_server) : 0;
+    const double compositorNow = CpuSeconds(m_compositor);
+    if (std::min({m_serverBefore, m_compositorBefore, serverNow, compositorNow}) < 0) {
+      state.SkipWithError("cannot read the CPU time of the server or the compositor");
+      return;
+    }
+    const double server = (serverNow - m_serverBefore) * 1e6 / count;
+    const double compositor = (compositorNow - m_compositorBefore) * 1e6 / count;
     state.counters[std::string("server_cpu_us_per_") + per] = server;
     state.counters[std::string("sway_cpu_us_per_") + per] = compositor;
     state.counters[std::string("total_cpu_us_per_") + per] = server + compositor;
@@ -293,13 +309,16 @@ bool FrameShows(const std::vector<std::uint8_t>& frame, const Area& area, std::u
   return true;
 }
 
-// Our viewer's first reference frame, checked to be the whole output.
+// Our viewer's first reference frame, checked to be the whole output, and
+// the first difference after it, which costs the server a pass over the
+// whole frame that the next ones do not: the counts begin after both.
 void TakeReference(Connection& viewer, lumivue::client::FrameState& frames, int width, int height) {
   frames.apply(kReference, viewer.requestFrame(kReference));
   const lumivue::client::FrameLayout layout = lumivue::client::parseFrameLayout(frames.frame());
   if (layout.width != width || layout.height != height || layout.bitCount != kServedBits) {
     throw std::runtime_error("the reference frame is not of the compositor's output");
   }
+  frames.apply(kDelta, viewer.requestFrame(kDelta));
 }
 
 // Per update: the compressed 32-bit difference asked for until one reply is
@@ -449,6 +468,7 @@ void BM_WaylandLumivueIdle(benchmark::State& state) {
   try {
     Connection viewer = Connection::open({"127.0.0.1", server.port});
     lumivue::client::FrameState frames;
+    std::this_thread::sleep_for(kSettle);
     TakeReference(viewer, frames, width, height);
     for (auto _ : state) {
       const WireBytes wireBefore = ServerWireBytes(server.port);
@@ -479,6 +499,7 @@ void BM_WaylandVncIdle(benchmark::State& state) {
   if (!server.process) return;
   bench::RfbClient viewer;
   std::string error;
+  std::this_thread::sleep_for(kSettle);
   if (!viewer.open(server.port, error) || !viewer.requestUpdate(false, error) || !viewer.readUpdate(error)) {
     state.SkipWithError(error.c_str());
     return;
@@ -500,6 +521,19 @@ void BM_WaylandVncIdle(benchmark::State& state) {
 
 // The output sizes, each with a button-sized change and a change of the
 // whole output.
+// The compositor alone with the still window, for what it costs before any
+// server comes.
+void BM_WaylandIdleAlone(benchmark::State& state) {
+  PaintedCompositor compositor(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!compositor.ready()) return;
+  std::this_thread::sleep_for(kSettle);
+  for (auto _ : state) {
+    const CpuAccount cpu(0, compositor.sway().pid());
+    std::this_thread::sleep_for(kIdleWindow);
+    cpu.report(state, std::chrono::duration<double>(kIdleWindow).count(), "s");
+  }
+}
+
 void UpdateSizes(benchmark::internal::Benchmark* benchmark, std::initializer_list<std::int64_t> paces) {
   for (const std::int64_t pace : paces) {
     benchmark->Args({1280, 720, 175, 40, pace})
@@ -536,5 +570,6 @@ BENCHMARK(BM_WaylandPaintAlone)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaylandLumivueIdle)->Apply(OutputSizes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaylandVncIdle)->Apply(OutputSizes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WaylandIdleAlone)->Apply(OutputSizes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
