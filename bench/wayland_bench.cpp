@@ -310,8 +310,8 @@ bool FrameShows(const std::vector<std::uint8_t>& frame, const Area& area, std::u
 }
 
 // Our viewer's first reference frame, checked to be the whole output, and
-// the first difference after it, which costs the server a pass over the
-// whole frame that the next ones do not: the counts begin after both.
+// the first difference after it, which costs the server far more than the
+// next ones: the counts begin after both.
 void TakeReference(Connection& viewer, lumivue::client::FrameState& frames, int width, int height) {
   frames.apply(kReference, viewer.requestFrame(kReference));
   const lumivue::client::FrameLayout layout = lumivue::client::parseFrameLayout(frames.frame());
