@@ -451,7 +451,6 @@ void BM_WaylandPaintAlone(benchmark::State& state) {
     }
     next += kPaintPace;
     std::this_thread::sleep_until(next);
-    state.SetIterationTime(std::chrono::duration<double>(kPaintPace).count());
   }
   cpu.report(state, static_cast<double>(state.iterations()), "update");
 }
@@ -566,7 +565,7 @@ BENCHMARK(BM_WaylandVncUpdate)
 BENCHMARK(BM_WaylandPaintAlone)
     ->Apply(PaintAlonePace)
     ->Iterations(kUpdates)
-    ->UseManualTime()
+    ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WaylandLumivueIdle)->Apply(OutputSizes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WaylandVncIdle)->Apply(OutputSizes)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
