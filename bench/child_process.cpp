@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -59,19 +59,10 @@ ChildProcess::~ChildProcess() {
 }
 
 double ProcessCpuSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  // The command name may hold spaces; the fields counted here follow its ')'.
-  const std::size_t nameEnd = text.rfind(')');
-  if (nameEnd == std::string::npos) return -1;
-  std::istringstream fields(text.substr(nameEnd + 1));
-  std::string field;
-  // Fields 3 to 13 (state .. cmajflt), then utime and stime.
-  for (int skipped = 0; skipped < 11; ++skipped) fields >> field;
-  unsigned long long user = 0;
-  unsigned long long system = 0;
-  if (!(fields >> user >> system)) return -1;
-  return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  clockid_t clock{};
+  timespec used{};
+  if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &used) != 0) return -1;
+  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
 }
 
 bool WaitUntilListening(std::uint16_t port, std::chrono::milliseconds bound) {

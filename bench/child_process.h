@@ -33,8 +33,9 @@ class ChildProcess {
   bool m_ended = false;
 };
 
-// The user and system CPU time a process has used so far, as /proc/<pid>/stat
-// counts it (in clock ticks); negative when it cannot be read.
+// The CPU time a process has used so far, all its threads, to the
+// nanosecond: an update costs well under the 10 ms tick /proc/<pid>/stat
+// counts in. Negative when it cannot be read.
 double ProcessCpuSeconds(pid_t pid);
 
 // True once a socket listens on 127.0.0.1:port (or on every address), looked

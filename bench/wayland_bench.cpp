@@ -13,7 +13,6 @@
 // benchmark skips with the reason; so does a wrong reply, a lost connection
 // or a bound passed.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -151,16 +150,6 @@ class PaintedCompositor {
   bool m_ready = false;
 };
 
-// The CPU time a process has used so far, all its threads, to the
-// nanosecond: an update costs well under the 10 ms tick /proc/<pid>/stat
-// counts in. Negative when it cannot be read.
-double CpuSeconds(pid_t pid) {
-  clockid_t clock{};
-  timespec used{};
-  if (::clock_getcpuclockid(pid, &clock) != 0 || ::clock_gettime(clock, &used) != 0) return -1;
-  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) * 1e-9;
-}
-
 // The CPU time a server process and the compositor used from construction
 // to report(), divided among `count` (updates, or the whole window).
 class CpuAccount {
@@ -168,12 +157,12 @@ class CpuAccount {
   CpuAccount(pid_t server, pid_t compositor)
       : m_server(server),
         m_compositor(compositor),
-        m_serverBefore(server > 0 ? CpuSeconds(server) : 0),
-        m_compositorBefore(CpuSeconds(compositor)) {}
+        m_serverBefore(server > 0 ? bench::ProcessCpuSeconds(server) : 0),
+        m_compositorBefore(bench::ProcessCpuSeconds(compositor)) {}
 
   void report(benchmark::State& state, double count, const char* per) const {
-    const double serverNow = m_server > 0 ? CpuSeconds(m_server) : 0;
-    const double compositorNow = CpuSeconds(m_compositor);
+    const double serverNow = m_server > 0 ? bench::ProcessCpuSeconds(m_server) : 0;
+    const double compositorNow = bench::ProcessCpuSeconds(m_compositor);
     if (std::min({m_serverBefore, m_compositorBefore, serverNow, compositorNow}) < 0) {
       state.SkipWithError("cannot read the CPU time of the server or the compositor");
       return;
