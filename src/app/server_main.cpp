@@ -2,7 +2,6 @@
 // options, applies the single-instance rule, and runs the application until
 // its main dialog is closed, Ctrl+C or a termination signal. It says on
 // stderr where it listens and why it ends.
-#include <arpa/inet.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/listening_lines.h"
 #include "app/server_app.h"
 #include "app/server_main_backend.h"
 #include "net/listen_observer.h"
@@ -23,7 +23,6 @@
 #include "platform/host/device_options.h"
 #include "platform/host/display_window.h"
 #include "platform/host/single_instance.h"
-#include "platform/net/host_address.h"
 #include "platform/registry/registry_database.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dialog_resources.h"
@@ -48,14 +47,6 @@ constexpr UINT kComeForward = WM_USER + 1;
 // What ended the device, when it was not its main dialog.
 enum class Ending { DialogClosed, Signal, DeviceWindowClosed };
 std::atomic<Ending> g_ending{Ending::DialogClosed};
-
-std::string AddressText(std::uint32_t address, std::uint16_t port) {
-  char text[INET_ADDRSTRLEN] = {};
-  in_addr in{};
-  in.s_addr = address;
-  ::inet_ntop(AF_INET, &in, text, sizeof text);
-  return std::string(text) + ":" + std::to_string(port);
-}
 
 // The home folder holds the registry and the single-instance lock: a device
 // that cannot keep them must not run as if it could.
@@ -84,25 +75,10 @@ bool UsableHome(const std::string& home, std::string& why) {
 // The first time the device listens it says where, with its home and screen;
 // when it cannot, it says why every time.
 void PrintListening(const device::DeviceOptions& options, const CServedBackend& served) {
-  SetListenObserver([home = options.config.homeDirectory, description = served.description,
-                     realDisplay = served.realDisplay,
-                     first = std::make_shared<std::atomic<bool>>(true)](const ListenReport& report) {
-    const std::string where = AddressText(report.address, report.port);
+  auto lines = std::make_shared<CListeningLines>(options.config.homeDirectory, served.description, served.realDisplay);
+  SetListenObserver([lines](const ListenReport& report) {
     device::recordListeningPort(report.listening ? report.port : 0);
-    if (!report.listening) {
-      std::cerr << "lumivue-server: cannot listen on " << where << ": " << std::strerror(report.error)
-                << (report.error == EADDRINUSE ? " (another device or program has that port)" : "")
-                << "; the device is not listening\n";
-    } else if (first->exchange(false)) {
-      std::cerr << "lumivue-server: listening on " << where << "; home " << home << "; " << description << "\n";
-      // A real display served has said so already, of its desktop.
-      if (!device::net::isLoopbackAddress(report.address) && !realDisplay) {
-        std::cerr << "lumivue-server: warning: listening beyond loopback without a login: anyone who reaches port "
-                  << report.port << " can see and work the device (--listen 127.0.0.1 keeps it to this machine)\n";
-      }
-    } else {
-      std::cerr << "lumivue-server: listening again on " << where << "\n";
-    }
+    std::cerr << lines->Lines(report);
   });
 }
 
