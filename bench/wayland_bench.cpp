@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -310,6 +311,36 @@ void TakeReference(Connection& viewer, lumivue::client::FrameState& frames, int 
   frames.apply(kDelta, viewer.requestFrame(kDelta));
 }
 
+// Paints one change a benchmark iteration and has `ask` ask the server until
+// the viewer shows it: `ask` returns whether it does, having set when the
+// reply came (what the viewer does with it after is outside the timing); the
+// clock runs from the paint to the reply that shows the change. Reports per update: the round trip,
+// the server's and the compositor's CPU, the bytes on the wire and the
+// requests `ask` counted.
+void MeasureUpdates(benchmark::State& state, PaintedCompositor& compositor, const Area& area, pid_t server,
+                    std::uint16_t port,
+                    const std::function<bool(device::Rgb, std::int64_t&, Clock::time_point&)>& ask) {
+  RoundTrips roundTrips;
+  std::int64_t requests = 0;
+  const WireBytes wireBefore = ServerWireBytes(port);
+  const CpuAccount cpu(server, compositor.sway().pid());
+  for (auto _ : state) {
+    const device::Rgb color = NextColor();
+    if (!compositor.paint(area, color)) throw std::runtime_error("the compositor took no change from the window");
+    const Clock::time_point painted = Clock::now();
+    Clock::time_point answered = painted;
+    while (!ask(color, requests, answered)) {
+      if (Clock::now() - painted > kBound) throw std::runtime_error("the change was never answered");
+    }
+    roundTrips.add(state, answered - painted);
+  }
+  const double updates = static_cast<double>(state.iterations());
+  cpu.report(state, updates, "update");
+  ReportWire(state, wireBefore, ServerWireBytes(port), updates, "update");
+  roundTrips.report(state);
+  state.counters["requests_per_update"] = static_cast<double>(requests) / updates;
+}
+
 // Per update: the compressed 32-bit difference asked for until one reply is
 // not empty, then applied to the viewer's frame and the frame checked outside
 // the timing (the XOR over the frame is the viewer's work); a frame that does
@@ -335,36 +366,17 @@ void BM_WaylandLumivueUpdate(benchmark::State& state) {
     const auto period = rate > 0 ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1 / rate))
                                  : Clock::duration::zero();
     Clock::time_point lastRequest = Clock::now();
-    RoundTrips roundTrips;
-    std::int64_t requests = 0;
-    const WireBytes wireBefore = ServerWireBytes(server.port);
-    const CpuAccount cpu(server.process->pid(), compositor.sway().pid());
-    for (auto _ : state) {
-      const device::Rgb color = NextColor();
-      if (!compositor.paint(area, color)) throw std::runtime_error("the compositor took no change from the window");
-      const Clock::time_point painted = Clock::now();
-      Clock::duration taken{};
-      bool shown = false;
-      while (!shown) {
-        std::vector<std::uint8_t> reply;
-        do {
-          if (Clock::now() - painted > kBound) throw std::runtime_error("the change was never answered");
-          std::this_thread::sleep_until(lastRequest + period);
-          lastRequest = Clock::now();
-          reply = viewer.requestFrame(kDelta);
-          ++requests;
-        } while (reply.empty());
-        taken = Clock::now() - painted;
-        frames.apply(kDelta, reply);
-        shown = FrameShows(frames.frame(), area, PixelValue(color));
-      }
-      roundTrips.add(state, taken);
-    }
-    const double updates = static_cast<double>(state.iterations());
-    cpu.report(state, updates, "update");
-    ReportWire(state, wireBefore, ServerWireBytes(server.port), updates, "update");
-    roundTrips.report(state);
-    state.counters["requests_per_update"] = static_cast<double>(requests) / updates;
+    MeasureUpdates(state, compositor, area, server.process->pid(), server.port,
+                   [&](device::Rgb color, std::int64_t& requests, Clock::time_point& answered) {
+                     std::this_thread::sleep_until(lastRequest + period);
+                     lastRequest = Clock::now();
+                     const std::vector<std::uint8_t> reply = viewer.requestFrame(kDelta);
+                     ++requests;
+                     if (reply.empty()) return false;
+                     answered = Clock::now();
+                     frames.apply(kDelta, reply);
+                     return FrameShows(frames.frame(), area, PixelValue(color));
+                   });
   } catch (const std::exception& failure) {
     state.SkipWithError(failure.what());
   }
@@ -394,30 +406,15 @@ void BM_WaylandVncUpdate(benchmark::State& state) {
     return;
   }
   try {
-    RoundTrips roundTrips;
-    std::int64_t requests = 0;
-    const WireBytes wireBefore = ServerWireBytes(server.port);
-    const CpuAccount cpu(server.process->pid(), compositor.sway().pid());
-    for (auto _ : state) {
-      const device::Rgb color = NextColor();
-      if (!compositor.paint(area, color)) throw std::runtime_error("the compositor took no change from the window");
-      const Clock::time_point painted = Clock::now();
-      Clock::duration taken{};
-      bool shown = false;
-      while (!shown) {
-        if (Clock::now() - painted > kBound) throw std::runtime_error("wayvnc did not send the change");
-        if (!viewer.requestUpdate(true, error) || !viewer.readUpdate(error)) throw std::runtime_error(error);
-        ++requests;
-        taken = Clock::now() - painted;
-        shown = viewer.areaIs(area.x, area.y, area.width, area.height, PixelValue(color));
-      }
-      roundTrips.add(state, taken);
-    }
-    const double updates = static_cast<double>(state.iterations());
-    cpu.report(state, updates, "update");
-    ReportWire(state, wireBefore, ServerWireBytes(server.port), updates, "update");
-    roundTrips.report(state);
-    state.counters["requests_per_update"] = static_cast<double>(requests) / updates;
+    MeasureUpdates(state, compositor, area, server.process->pid(), server.port,
+                   [&](device::Rgb color, std::int64_t& requests, Clock::time_point& answered) {
+                     if (!viewer.requestUpdate(true, error) || !viewer.readUpdate(error)) {
+                       throw std::runtime_error(error);
+                     }
+                     ++requests;
+                     answered = Clock::now();
+                     return viewer.areaIs(area.x, area.y, area.width, area.height, PixelValue(color));
+                   });
   } catch (const std::exception& failure) {
     state.SkipWithError(failure.what());
   }
