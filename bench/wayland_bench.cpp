@@ -30,6 +30,7 @@
 #include "platform/gfx/screen.h"
 #include "platform/wayland/wayland_painter.h"
 #include "rfb_client.h"
+#include "served_display.h"
 #include "support/free_port.h"
 #include "support/headless_sway.h"
 #include "support/server_process.h"
@@ -42,6 +43,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::Area;
+using bench::FrameShows;
+using bench::NextColor;
+using bench::PixelValue;
+using bench::StartServer;
 using lumivue::client::Connection;
 using lumivue::client::FrameRequest;
 
@@ -49,7 +55,6 @@ constexpr int kServedBits = 32;
 // Only a fault waits this long: a change never served, a server that does
 // not start.
 constexpr std::chrono::seconds kBound{10};
-constexpr std::chrono::seconds kStartBound{20};
 
 // Each painted buffer stays until the window goes (up to 8 MB apiece), so a
 // run paints a bounded number of changes.
@@ -74,13 +79,6 @@ constexpr std::chrono::milliseconds kPaintPace{25};
 const FrameRequest kReference{kServedBits, 0, 0, 0, 1};
 const FrameRequest kDelta{kServedBits, 0, 1, 1, 0};
 
-struct Area {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
-
 // args: the output's width and height, then the changed area's; an area of
 // the output's size is the whole output, any other a button where
 // round_trip_bench.cpp changes one.
@@ -91,18 +89,6 @@ Area ChangedArea(const benchmark::State& state) {
   const int areaHeight = static_cast<int>(state.range(3));
   if (areaWidth == width && areaHeight == height) return {0, 0, width, height};
   return {width / 8, height / 4, areaWidth, areaHeight};
-}
-
-// A colour for each change, never the one the area shows.
-device::Rgb NextColor() {
-  static std::uint8_t shade = 0;
-  shade = static_cast<std::uint8_t>(shade + 37);
-  return {shade, 128, static_cast<std::uint8_t>(255 - shade)};
-}
-
-// The colour as a 32-bit served pixel and an RFB pixel hold it: 0x00RRGGBB.
-std::uint32_t PixelValue(device::Rgb color) {
-  return std::uint32_t{color.red} << 16 | std::uint32_t{color.green} << 8 | color.blue;
 }
 
 // A headless sway of the run's own with one window of ours filling its output.
@@ -236,19 +222,6 @@ class RoundTrips {
   std::vector<double> m_seconds;
 };
 
-std::unique_ptr<bench::ChildProcess> StartServer(benchmark::State& state, const std::string& program,
-                                                 const std::vector<std::string>& arguments, std::uint16_t port) {
-  std::string error;
-  auto server = bench::ChildProcess::start(program, arguments, error);
-  if (!server) {
-    state.SkipWithError(error.c_str());
-  } else if (!bench::WaitUntilListening(port, kStartBound) || !server->running()) {
-    state.SkipWithError((program + " did not listen on its port").c_str());
-    server.reset();
-  }
-  return server;
-}
-
 // Our server on the compositor, from the same build.
 struct OurServer {
   test_support::TemporaryFolder home;
@@ -284,20 +257,6 @@ struct Wayvnc {
         port);
   }
 };
-
-// True when the viewer's frame shows the area in `value` (bottom-up rows of
-// 32-bit pixels).
-bool FrameShows(const std::vector<std::uint8_t>& frame, const Area& area, std::uint32_t value) {
-  const lumivue::client::FrameLayout layout = lumivue::client::parseFrameLayout(frame);
-  for (int y = area.y; y < area.y + area.height; ++y) {
-    const std::uint8_t* row = frame.data() + layout.pixelOffset + (layout.height - 1 - y) * layout.stride;
-    for (int x = area.x; x < area.x + area.width; ++x) {
-      const std::uint8_t* pixel = row + x * 4;
-      if ((std::uint32_t{pixel[2]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[0]) != value) return false;
-    }
-  }
-  return true;
-}
 
 // Our viewer's first reference frame, checked to be the whole output, and
 // the first difference after it, which costs the server far more than the

@@ -25,6 +25,7 @@
 #include "platform/xdisplay/x_display_screen.h"
 #include "platform/xdisplay/x_painter.h"
 #include "rfb_client.h"
+#include "served_display.h"
 #include "support/free_port.h"
 #include "support/server_process.h"
 #include "support/xvfb_server.h"
@@ -38,6 +39,11 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using bench::Area;
+using bench::FrameShows;
+using bench::NextColor;
+using bench::PixelValue;
+using bench::StartServer;
 using lumivue::client::Connection;
 using lumivue::client::FrameRequest;
 
@@ -48,14 +54,6 @@ constexpr int kServedBits = 32;
 // Only a fault waits this long: a change the server does not see, a server
 // that does not start.
 constexpr std::chrono::seconds kBound{10};
-constexpr std::chrono::seconds kStartBound{20};
-
-struct Area {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-};
 
 // A button or a line of text, where round_trip_bench.cpp changes one.
 constexpr Area kButton{kWidth / 8, kHeight / 4, 175, 40};
@@ -85,19 +83,6 @@ SharedDisplay* Display(std::string& error) {
   }
   error = startError;
   return startError.empty() ? &display : nullptr;
-}
-
-// A colour for each change, never the one the area shows: the sequence goes
-// on across benchmarks and their runs, which all draw on the same display.
-device::Rgb NextColor() {
-  static std::uint8_t shade = 0;
-  shade = static_cast<std::uint8_t>(shade + 37);
-  return {shade, 128, static_cast<std::uint8_t>(255 - shade)};
-}
-
-// The colour as a 32-bit served pixel and an RFB pixel hold it: 0x00RRGGBB.
-std::uint32_t PixelValue(device::Rgb color) {
-  return std::uint32_t{color.red} << 16 | std::uint32_t{color.green} << 8 | color.blue;
 }
 
 // Draws the area in the colour and returns once the X server has done so.
@@ -336,19 +321,6 @@ struct CpuAccount {
   }
 };
 
-std::unique_ptr<bench::ChildProcess> StartServer(benchmark::State& state, const std::string& program,
-                                                 const std::vector<std::string>& arguments, std::uint16_t port) {
-  std::string error;
-  auto server = bench::ChildProcess::start(program, arguments, error);
-  if (!server) {
-    state.SkipWithError(error.c_str());
-  } else if (!bench::WaitUntilListening(port, kStartBound) || !server->running()) {
-    state.SkipWithError((program + " did not listen on its port").c_str());
-    server.reset();
-  }
-  return server;
-}
-
 void BM_VncButtonUpdate(benchmark::State& state) {
   const std::string x11vnc = bench::ProgramOnPath("x11vnc");
   if (x11vnc.empty()) {
@@ -403,20 +375,6 @@ void BM_VncButtonUpdate(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(viewer.pixelBytes() - bytesBefore), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_VncButtonUpdate)->Iterations(kUpdates)->UseRealTime()->Unit(benchmark::kMicrosecond);
-
-// True when the viewer's frame shows the area in `value` (bottom-up rows of
-// 32-bit pixels).
-bool FrameShows(const std::vector<std::uint8_t>& frame, const Area& area, std::uint32_t value) {
-  const lumivue::client::FrameLayout layout = lumivue::client::parseFrameLayout(frame);
-  for (int y = area.y; y < area.y + area.height; ++y) {
-    const std::uint8_t* row = frame.data() + layout.pixelOffset + (layout.height - 1 - y) * layout.stride;
-    for (int x = area.x; x < area.x + area.width; ++x) {
-      const std::uint8_t* pixel = row + x * 4;
-      if ((std::uint32_t{pixel[2]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[0]) != value) return false;
-    }
-  }
-  return true;
-}
 
 void BM_LumivueButtonUpdate(benchmark::State& state) {
   std::string error;
