@@ -27,26 +27,17 @@ unsigned DeviceContext::systemPaletteEntries(unsigned first, unsigned count, Pal
   return written;
 }
 
-class ScreenDC::SourceSurface final : public Surface {
- public:
-  explicit SourceSurface(CaptureSource& source) : m_source(source) {}
-  PixelView lockPixels(Access access) override {
-    return access == Access::read ? m_source.lockForReading() : PixelView{};
-  }
-  void unlockPixels(Access access) override {
-    if (access == Access::read) m_source.unlockReading();
-  }
+PixelView ScreenDC::SourceSurface::lockPixels(Access access) {
+  return access == Access::read ? m_source->lockForReading() : PixelView{};
+}
 
- private:
-  CaptureSource& m_source;
-};
+void ScreenDC::SourceSurface::unlockPixels(Access access) {
+  if (access == Access::read) m_source->unlockReading();
+}
 
-ScreenDC::ScreenDC() : DeviceContext(device::screen()), m_surface(&device::screen()) {}
+ScreenDC::ScreenDC() : DeviceContext(device::screen()), m_readOnly(nullptr), m_surface(&device::screen()) {}
 
-ScreenDC::ScreenDC(CaptureSource& source)
-    : DeviceContext(source), m_readOnly(std::make_unique<SourceSurface>(source)), m_surface(m_readOnly.get()) {}
-
-ScreenDC::~ScreenDC() = default;
+ScreenDC::ScreenDC(CaptureSource& source) : DeviceContext(source), m_readOnly(&source), m_surface(&m_readOnly) {}
 
 std::unique_ptr<MemoryDC> MemoryDC::createCompatible(const DeviceContext& reference) {
   constexpr RgbQuad kMonochrome[2] = {{0, 0, 0, 0}, {0xFF, 0xFF, 0xFF, 0}};

@@ -48,12 +48,21 @@ class ScreenDC final : public DeviceContext {
   // A source only read: copies from the context read it, drawing on it
   // changes nothing.
   explicit ScreenDC(CaptureSource& source);
-  ~ScreenDC() override;
   Surface& surface() override { return *m_surface; }
 
  private:
-  class SourceSurface;
-  std::unique_ptr<SourceSurface> m_readOnly;  // for a source only read
+  // A source seen as a surface: reads lock it, writes get an empty view.
+  class SourceSurface final : public Surface {
+   public:
+    explicit SourceSurface(CaptureSource* source) : m_source(source) {}
+    PixelView lockPixels(Access access) override;
+    void unlockPixels(Access access) override;
+
+   private:
+    CaptureSource* m_source;
+  };
+
+  SourceSurface m_readOnly;  // for a source only read
   Surface* m_surface;
 };
 
