@@ -5,6 +5,9 @@
 // any other way.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "platform/gfx/capture_source.h"
 #include "platform/ui/served_input.h"
 
@@ -12,6 +15,11 @@ namespace device {
 
 class Backend {
  public:
+  // What a real display's backend says as it goes (lost, back, watched
+  // only): a line for the person who started the device and, when not
+  // empty, a shorter state for its main dialog.
+  using Reporter = std::function<void(std::string_view line, std::string_view state)>;
+
   virtual ~Backend() = default;
   virtual CaptureSource& capture() = 0;
   virtual ServedInput& input() = 0;

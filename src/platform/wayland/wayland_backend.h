@@ -4,7 +4,6 @@
 // compositor that goes away is reported, and its last picture stays served.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,10 +17,6 @@ namespace device {
 
 class WaylandBackend final : public Backend, private ServedInput {
  public:
-  // What the backend says as it goes: a line for the person who started the
-  // device and, when not empty, a shorter state for its main dialog.
-  using Reporter = std::function<void(std::string_view line, std::string_view state)>;
-
   // Connects to the compositor at `socket` (empty: $WAYLAND_DISPLAY). Null,
   // with `error` set to a one-line reason, when its output cannot be served;
   // one whose keyboard and pointer cannot be worked is served to watch only,

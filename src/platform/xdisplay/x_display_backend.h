@@ -6,7 +6,6 @@
 // served again.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,10 +19,6 @@ namespace device {
 
 class XDisplayBackend final : public Backend, private ServedInput {
  public:
-  // What the backend says as it goes: a line for the person who started the
-  // device and, when not empty, a shorter state for its main dialog.
-  using Reporter = std::function<void(std::string_view line, std::string_view state)>;
-
   // Connects to `displayName` (empty: $DISPLAY). Null, with `error` set to a
   // one-line reason, when its screen cannot be served; a display whose input
   // cannot be worked is served to watch only, which `watchOnly` tells and
