@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -48,6 +49,10 @@ class RowsScreen final : public device::Screen {
   std::vector<RECT> changedSince(std::uint64_t generation) const override {
     if (generation == m_generation) return {};
     return {{0, 0, m_width, m_height}};
+  }
+  // Changes only when the test writes, never during a wait.
+  std::uint64_t waitForChange(std::uint64_t, int, std::chrono::steady_clock::time_point) override {
+    return m_generation;
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -47,6 +48,10 @@ class WriteAfterReadScreen final : public device::Screen {
   std::vector<RECT> changedSince(std::uint64_t generation) const override {
     if (generation == m_generation) return {};
     return {{0, 0, kWidth, kHeight}};
+  }
+  // Changes only when the test writes, never during a wait.
+  std::uint64_t waitForChange(std::uint64_t, int, std::chrono::steady_clock::time_point) override {
+    return m_generation;
   }
   void writeAfterNextRead() { m_writeAfterRead = true; }
 

@@ -32,6 +32,12 @@ struct DeviceConfig {
   // A viewer that has asked for nothing this long gives way to one that
   // waits to be served; alone it may stay idle for ever.
   std::chrono::milliseconds idleYield{60'000};
+  // A request for the difference that finds the screen unchanged waits this
+  // long for a change before the empty reply goes; whatever the viewer sends
+  // meanwhile ends the wait. Shorter than a frame of a 60 Hz display, the
+  // pace at which viewers ask while the screen is lively, so that pace stays
+  // theirs.
+  std::chrono::milliseconds changeWait{15};
   // Connecting out gives up when the viewer has not answered in this long.
   std::chrono::milliseconds connectTimeout{10'000};
   // The device's state folder (registry and the like).

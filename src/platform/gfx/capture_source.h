@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -61,6 +62,11 @@ class CaptureSource {
   // Callable with or without the lock; under it the answer belongs to exactly
   // the pixels seen.
   virtual std::vector<RECT> changedSince(std::uint64_t generation) const = 0;
+  // Until the count is no longer `generation`, `wakeFd` has something to
+  // read (a viewer's connection: change_wait.h) or `deadline`; the count
+  // then. Never under the lock.
+  virtual std::uint64_t waitForChange(std::uint64_t generation, int wakeFd,
+                                      std::chrono::steady_clock::time_point deadline) = 0;
 
   // The colour as stored: 5- and 6-bit components widened by repeating their
   // top bits, palette indexes looked up. Black outside the screen.

@@ -34,6 +34,7 @@ void FrameBufferScreen::reset(const ScreenMode& requested) {
   m_bitsPerPixel.store(mode.bitsPerPixel, std::memory_order_relaxed);
   m_history.resize(whole());
   m_generation.store(m_history.generation(), std::memory_order_release);
+  m_changed.notify();
 }
 
 const std::array<PaletteEntry, 256>& FrameBufferScreen::systemPalette() const { return paletteDeviceColors(); }
@@ -73,17 +74,23 @@ void FrameBufferScreen::unlockPixels(gdi::Access access) {
     m_mutex.unlock_shared();
     return;
   }
-  if (!isEmpty(m_writing)) {
+  const bool changed = !isEmpty(m_writing);
+  if (changed) {
     std::lock_guard history(m_historyMutex);
     m_history.add(m_writing);
     m_generation.store(m_history.generation(), std::memory_order_release);
   }
   m_mutex.unlock();
+  if (changed) m_changed.notify();
 }
 
 std::vector<RECT> FrameBufferScreen::changedSince(std::uint64_t since) const {
   std::lock_guard history(m_historyMutex);
   return m_history.changedSince(since);
+}
+
+std::uint64_t FrameBufferScreen::waitForChange(std::uint64_t since, int wakeFd, ChangeDeadline deadline) {
+  return m_changed.wait(m_generation, since, wakeFd, deadline);
 }
 
 FrameBufferScreen& frameBuffer() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gfx/change_history.h"
+#include "platform/gfx/change_wait.h"
 #include "platform/gfx/screen.h"
 
 namespace device {
@@ -35,6 +36,7 @@ class FrameBufferScreen final : public Screen {
 
   std::uint64_t generation() const override { return m_generation.load(std::memory_order_acquire); }
   std::vector<RECT> changedSince(std::uint64_t generation) const override;
+  std::uint64_t waitForChange(std::uint64_t generation, int wakeFd, ChangeDeadline deadline) override;
 
  private:
   gdi::PixelView view() const;
@@ -52,6 +54,7 @@ class FrameBufferScreen final : public Screen {
   mutable std::mutex m_historyMutex;
   ChangeHistory m_history;                     // guarded by m_historyMutex
   std::atomic<std::uint64_t> m_generation{0};  // its count, advanced only under both locks
+  ChangeSignal m_changed;                      // rung after m_generation moved
 };
 
 // The device's own framebuffer: screen() as its kind.

@@ -77,8 +77,11 @@ std::unique_ptr<WaylandOutputCapture> WaylandOutputCapture::open(std::string_vie
   capture->m_output = bound.bind<wl_output>(*output, wl_output_interface, 1);
   capture->m_shm = bound.bind<wl_shm>(*shm, wl_shm_interface, 1);
 
-  // The first copy at once: an output that never changes has a picture too.
-  capture->request(false);
+  // The first copy of all with damage is answered at once, and names the
+  // whole output: an output that never changes has a picture too, and from
+  // then on only what changed is named. (After a plain first copy, the first
+  // with damage would name the whole output again, for nothing.)
+  capture->request(true);
   const auto deadline = std::chrono::steady_clock::now() + kWaylandAnswerBound;
   while (capture->m_state == State::describing || capture->m_state == State::copying) {
     const auto left =
@@ -142,8 +145,9 @@ void WaylandOutputCapture::described() {
     return;
   }
   // An output of a new size changed all over, and may not change again for
-  // long: copied at once.
-  if (m_offered.width != m_frame.width || m_offered.height != m_frame.height) m_withDamage = false;
+  // long: copied at once (the first copy comes at once anyway).
+  const bool resized = m_offered.width != m_frame.width || m_offered.height != m_frame.height;
+  if (m_frame.width != 0 && resized) m_withDamage = false;
   if (m_withDamage) {
     zwlr_screencopy_frame_v1_copy_with_damage(m_pending, back->buffer());
   } else {
@@ -162,9 +166,12 @@ bool WaylandOutputCapture::collect(std::vector<RECT>& changed) {
     request(false);
     m_connection->dispatch(std::chrono::milliseconds(0));
   }
-  if (m_state != State::ready) return false;
-  take(changed);
-  return true;
+  const bool ready = m_state == State::ready;
+  if (ready) take(changed);
+  // What the events and take() asked for goes now: the next copy must be
+  // waiting when the output changes, not when somebody looks again.
+  wl_display_flush(m_connection->display());
+  return ready;
 }
 
 void WaylandOutputCapture::take(std::vector<RECT>& changed) {

@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+#include <utility>
+
 #include "platform/gfx/system_palette.h"
 #include "platform/wayland/wayland_output_capture.h"
 
@@ -74,7 +76,7 @@ gdi::PixelView WaylandScreen::lockForReading() {
 
 void WaylandScreen::unlockReading() {
   std::lock_guard lock(m_mutex);
-  --m_readers;
+  if (--m_readers == 0) m_noReaders.notify_all();
 }
 
 std::uint64_t WaylandScreen::generation() const {
@@ -87,6 +89,16 @@ std::vector<RECT> WaylandScreen::changedSince(std::uint64_t generation) const {
   std::lock_guard lock(m_mutex);
   if (m_readers == 0) collect();
   return m_history.changedSince(generation);
+}
+
+std::uint64_t WaylandScreen::waitForChange(std::uint64_t since, int wakeFd, ChangeDeadline deadline) {
+  return waitOnConnection(since, wakeFd, deadline, [&] {
+    std::unique_lock lock(m_mutex);
+    // What came is taken only while nobody reads.
+    m_noReaders.wait_until(lock, deadline, [this] { return m_readers == 0; });
+    if (m_readers == 0) collect();
+    return std::pair{m_history.generation(), m_capture->fd()};
+  });
 }
 
 }  // namespace device

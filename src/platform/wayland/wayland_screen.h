@@ -17,6 +17,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -26,6 +27,7 @@
 
 #include "platform/gfx/capture_source.h"
 #include "platform/gfx/change_history.h"
+#include "platform/gfx/change_wait.h"
 
 namespace device {
 
@@ -51,6 +53,7 @@ class WaylandScreen final : public CaptureSource {
 
   std::uint64_t generation() const override;
   std::vector<RECT> changedSince(std::uint64_t generation) const override;
+  std::uint64_t waitForChange(std::uint64_t generation, int wakeFd, ChangeDeadline deadline) override;
 
   // The socket, as given or as $WAYLAND_DISPLAY named it.
   const std::string& socketName() const { return m_name; }
@@ -76,6 +79,7 @@ class WaylandScreen final : public CaptureSource {
   mutable std::atomic<int> m_bitsPerPixel{0};
 
   mutable std::mutex m_mutex;
+  std::condition_variable m_noReaders;
   int m_readers = 0;
   mutable ChangeHistory m_history;
 };

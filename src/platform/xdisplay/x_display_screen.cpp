@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/gfx/system_palette.h"
 #include "platform/xdisplay/x_connection.h"
@@ -252,6 +253,16 @@ std::vector<RECT> XDisplayScreen::changedSince(std::uint64_t generation) const {
   std::lock_guard lock(m_mutex);
   if (m_readers == 0) collectDamage();
   return m_history.changedSince(generation);
+}
+
+std::uint64_t XDisplayScreen::waitForChange(std::uint64_t since, int wakeFd, ChangeDeadline deadline) {
+  return waitOnConnection(since, wakeFd, deadline, [&] {
+    std::unique_lock lock(m_mutex);
+    // What came is taken only while nobody reads.
+    m_noReaders.wait_until(lock, deadline, [this] { return m_readers == 0; });
+    if (m_readers == 0) collectDamage();
+    return std::pair{m_history.generation(), xcb_get_file_descriptor(m_display->display.connection.get())};
+  });
 }
 
 }  // namespace device

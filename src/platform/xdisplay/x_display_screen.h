@@ -31,6 +31,7 @@
 
 #include "platform/gfx/capture_source.h"
 #include "platform/gfx/change_history.h"
+#include "platform/gfx/change_wait.h"
 
 namespace device {
 
@@ -52,6 +53,7 @@ class XDisplayScreen final : public CaptureSource {
 
   std::uint64_t generation() const override;
   std::vector<RECT> changedSince(std::uint64_t generation) const override;
+  std::uint64_t waitForChange(std::uint64_t generation, int wakeFd, ChangeDeadline deadline) override;
 
   // The display's name, as given or as $DISPLAY named it.
   const std::string& displayName() const { return m_name; }

@@ -17,6 +17,7 @@
 #include "platform/gfx/device_context.h"
 #include "platform/wayland/bare_compositor.h"
 #include "platform/wayland/wayland_painter.h"
+#include "support/change_wait_thread.h"
 #include "support/headless_sway.h"
 #include "support/wait_for.h"
 
@@ -166,6 +167,42 @@ TEST_F(WaylandScreenTest, AWindowsPixelsAreServedAndItsChangeNamed) {
   EXPECT_TRUE(Covers(changed, {20, 10, 50, 25}));
   EXPECT_FALSE(Covers(changed, {0, 0, 160, 120})) << "what the compositor named, not the whole output";
   EXPECT_TRUE(screen->changedSince(screen->generation()).empty());
+}
+
+// A viewer waits for the next change rather than asking again: the wait ends
+// when the compositor has copied it, without anybody else looking.
+TEST_F(WaylandScreenTest, AWaitForAChangeEndsWhenTheOutputChanges) {
+  const Quiet quiet = StartQuiet();
+  ASSERT_TRUE(quiet.screen);
+  const std::uint64_t before = quiet.screen->generation();
+  test_support::ChangeWaitThread wait(*quiet.screen, before);
+  ASSERT_TRUE(quiet.painter->fill(20, 10, 30, 15, kRed));
+  std::uint64_t count = 0;
+  ASSERT_TRUE(wait.endsByItself(count));
+  EXPECT_GT(count, before);
+  EXPECT_EQ(quiet.screen->pixel(20, 10), kRed);
+}
+
+// The compositor names the whole output at the first copy with damage of
+// all; when that is the first copy, the change after it is named as it is,
+// not as a second whole output.
+TEST_F(WaylandScreenTest, TheFirstChangeAfterOpeningIsNamedAsItIs) {
+  const auto sway = Start(160, 120, false);
+  ASSERT_TRUE(sway);
+  std::string error;
+  const auto painter = wayland_test::WaylandPainter::open(sway->socketPath(), error);
+  ASSERT_TRUE(painter) << error;
+  ASSERT_TRUE(painter->fill(0, 0, 160, 120, kWindow));
+  const auto screen = Open(*sway);
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(Shows(*screen, kWindow));
+  const std::uint64_t before = screen->generation();
+  ASSERT_TRUE(painter->fill(20, 10, 30, 15, kRed));
+  ASSERT_TRUE(WaitFor([&] { return screen->pixel(20, 10) == kRed; }));
+  const device::ReadLock lock(*screen);
+  const std::vector<RECT> changed = screen->changedSince(before);
+  EXPECT_TRUE(Covers(changed, {20, 10, 50, 25}));
+  EXPECT_FALSE(Covers(changed, {0, 0, 160, 120}));
 }
 
 TEST_F(WaylandScreenTest, AnUnchangedOutputCostsNoCopy) {

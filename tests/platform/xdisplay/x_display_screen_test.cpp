@@ -13,6 +13,7 @@
 
 #include "platform/gfx/device_context.h"
 #include "platform/xdisplay/x_painter.h"
+#include "support/change_wait_thread.h"
 #include "support/wait_for.h"
 #include "support/xvfb_server.h"
 
@@ -147,6 +148,25 @@ TEST_F(XDisplayScreenTest, FollowsTheDamageAndFetchesOnlyWhatChanged) {
   EXPECT_TRUE(screen->changedSince(idle).empty());
   EXPECT_EQ(screen->pixel(12, 6), kRed);
   EXPECT_EQ(screen->imageRequests(), 2U);
+}
+
+// A viewer waits for the next change rather than asking again: the wait ends
+// on the display's report of it, without anybody else looking.
+TEST_F(XDisplayScreenTest, AWaitForAChangeEndsWhenTheDisplayReportsIt) {
+  const auto server = Start();
+  ASSERT_TRUE(server);
+  const auto screen = Open(*server);
+  ASSERT_TRUE(screen);
+  XPainter painter(server->display());
+  ASSERT_TRUE(painter.connected());
+  const std::uint64_t before = screen->generation();
+  test_support::ChangeWaitThread wait(*screen, before);
+  painter.fill(10, 5, 20, 8, kRed);
+  painter.sync();
+  std::uint64_t count = 0;
+  ASSERT_TRUE(wait.endsByItself(count));
+  EXPECT_GT(count, before);
+  EXPECT_EQ(screen->pixel(10, 5), kRed);
 }
 
 TEST_F(XDisplayScreenTest, ManyDamagedAreasAreFetchedAsTheWholeScreen) {
