@@ -2,10 +2,12 @@
 # build time. The standard protocols (xdg-shell, ...) come with the
 # wayland-protocols package, those of wlroots compositors with the sources.
 find_program(LUMIVUE_WAYLAND_SCANNER wayland-scanner REQUIRED)
-pkg_get_variable(LUMIVUE_WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
-if(NOT LUMIVUE_WAYLAND_PROTOCOLS_DIR)
+pkg_get_variable(_protocols wayland-protocols pkgdatadir)
+if(NOT _protocols)
   message(FATAL_ERROR "wayland-protocols names no pkgdatadir: is the package installed?")
 endif()
+# Where the tests find xdg-shell, beside the layer that finds it.
+set(LUMIVUE_WAYLAND_PROTOCOLS_DIR ${_protocols} CACHE INTERNAL "the wayland-protocols package's XML files")
 set(LUMIVUE_WLR_PROTOCOLS_DIR ${PROJECT_SOURCE_DIR}/third_party/wayland-protocols)
 
 # A static library NAME holding the client code of each protocol XML given:

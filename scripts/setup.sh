@@ -9,21 +9,35 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 parts=${LUMIVUE_PARTS:-all}
 
+# The packages a backend alone needs are named in its folder
+# (src/platform/*/debian-packages): "build:" and "tests:" lines.
+backend_packages() {
+  local list
+  for list in src/platform/*/debian-packages; do
+    [ -e "$list" ] && sed -n "s/^$1:[[:space:]]*//p" "$list"
+  done
+  return 0
+}
+
 # The server and the viewer (Xlib: the device window outliving its X display;
-# Wayland and xkbcommon: a Wayland compositor served in place of the screen;
-# Boost: the viewer's web bridge).
+# Boost: the viewer's web bridge), and the backends.
 packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev libfreetype-dev fonts-dejavu-core libsdl2-dev libpng-dev
   libx11-dev libxcb1-dev libxcb-shm0-dev libxcb-damage0-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-keysyms1-dev
-  x11proto-dev libwayland-dev libxkbcommon-dev wayland-protocols libboost-dev
+  x11proto-dev libboost-dev
 )
+read -ra backend <<<"$(backend_packages build | tr '\n' ' ')"
+packages+=("${backend[@]}")
 case "$parts" in
   programs) parts_args=() ;;
   all)
     # Tests, benchmarks, the format check, fuzzing, and what the end-to-end
-    # tests start: Xvfb, a headless sway, Node and Chromium for the browser page.
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev xvfb sway swaybg nodejs chromium)
+    # tests start: Xvfb, Node and Chromium for the browser page, and what the
+    # backends' tests start.
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang-format clang libclang-rt-14-dev xvfb nodejs chromium)
+    read -ra backend <<<"$(backend_packages tests | tr '\n' ' ')"
+    packages+=("${backend[@]}")
     parts_args=(-DLUMIVUE_TESTS=ON)
     ;;
   *) echo "LUMIVUE_PARTS must be all or programs" >&2; exit 2 ;;

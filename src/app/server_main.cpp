@@ -161,7 +161,9 @@ int main(int argc, char** argv) {
   }
   // The device window shows on the display served, where the viewer sees it
   // too. Set before any thread starts, so nothing reads the environment meanwhile.
-  if (options->xDisplay && !options->xDisplay->empty()) ::setenv("DISPLAY", options->xDisplay->c_str(), 1);
+  if (options->served && options->served->option == "--display" && !options->served->name.empty()) {
+    ::setenv("DISPLAY", options->served->name.c_str(), 1);
+  }
   device::setConfig(options->config);
   if (std::string why; !UsableHome(options->config.homeDirectory, why)) {
     std::cerr << "lumivue-server: cannot use the home folder '" << options->config.homeDirectory << "': " << why

@@ -44,7 +44,7 @@ void WarnBeyondLoopback(const device::DeviceOptions& options, const std::string&
 // The compositor's output, at its socket.
 CServedBackend OpenWayland(const device::DeviceOptions& options) {
   std::string why;
-  auto compositor = device::WaylandBackend::open(*options.waylandSocket, Report, why);
+  auto compositor = device::WaylandBackend::open(options.served->name, Report, why);
   if (!compositor) {
     std::cerr << "lumivue-server: " << why << "\n";
     return {};
@@ -55,15 +55,9 @@ CServedBackend OpenWayland(const device::DeviceOptions& options) {
   return {std::move(compositor), std::move(description), true};
 }
 
-}  // namespace
-
-CServedBackend OpenServedBackend(const device::DeviceOptions& options) {
-  if (options.waylandSocket) return OpenWayland(options);
-  if (!options.xDisplay) {
-    return {std::make_unique<device::EmulatedBackend>(), "screen " + ScreenText(device::screen()), false};
-  }
+CServedBackend OpenXDisplay(const device::DeviceOptions& options) {
   std::string why;
-  auto display = device::XDisplayBackend::open(*options.xDisplay, Report, why);
+  auto display = device::XDisplayBackend::open(options.served->name, Report, why);
   if (!display) {
     std::cerr << "lumivue-server: " << why << "\n";
     return {};
@@ -73,4 +67,27 @@ CServedBackend OpenServedBackend(const device::DeviceOptions& options) {
   std::string description = "X display " + screen.displayName() + " " + ScreenText(screen) +
                             (screen.sharesMemory() ? " (shared memory)" : " (image replies)");
   return {std::move(display), std::move(description), true};
+}
+
+// The real screens that can be served, by the option that names one.
+struct ServedScreenOpener {
+  std::string_view option;
+  CServedBackend (*open)(const device::DeviceOptions& options);
+};
+constexpr ServedScreenOpener kOpeners[] = {
+    {"--display", OpenXDisplay},
+    {"--wayland", OpenWayland},
+};
+
+}  // namespace
+
+CServedBackend OpenServedBackend(const device::DeviceOptions& options) {
+  if (!options.served) {
+    return {std::make_unique<device::EmulatedBackend>(), "screen " + ScreenText(device::screen()), false};
+  }
+  for (const ServedScreenOpener& opener : kOpeners) {
+    if (opener.option == options.served->option) return opener.open(options);
+  }
+  std::cerr << "lumivue-server: " << options.served->option << " names no screen this program can serve\n";
+  return {};
 }

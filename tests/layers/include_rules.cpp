@@ -1,17 +1,44 @@
 #include "layers/include_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace lumivue::layers {
 namespace {
 
+// Items of a comma-separated list the build passes in.
+std::vector<std::string> Items(std::string_view list) {
+  std::vector<std::string> items;
+  while (!list.empty()) {
+    const std::size_t comma = std::min(list.find(','), list.size());
+    if (comma > 0) items.emplace_back(list.substr(0, comma));
+    list.remove_prefix(std::min(comma + 1, list.size()));
+  }
+  return items;
+}
+
+// The backends, as src/platform/CMakeLists.txt lists them: each a layer of
+// its own that uses ui and below, and that only the program uses. A new one
+// needs no line here.
+const std::vector<std::string>& Backends() {
+  static const std::vector<std::string> modules = [] {
+    std::vector<std::string> found;
+    for (const std::string& backend : Items(LUMIVUE_BACKENDS)) found.push_back("platform/" + backend);
+    return found;
+  }();
+  return modules;
+}
+
 // Each module and what it may include besides itself. Written out in full
-// rather than derived, so that the table reads as the picture in
-// docs/architecture.md.
+// rather than derived (but for the backends, which are all alike), so that
+// the table reads as the picture in docs/architecture.md.
 const std::map<std::string, std::set<std::string>>& Allowed() {
   static const std::map<std::string, std::set<std::string>> table = [] {
     const std::set<std::string> gfx = {"platform/gfx", "platform/gfx/font", "platform/core"};
@@ -27,8 +54,7 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
     t["platform/net"] = {"platform/core"};
     t["platform/gfx/font"] = {"platform/core"};
     t["platform/gfx"] = {"platform/gfx/font", "platform/core"};
-    t["platform/xdisplay"] = ui;
-    t["platform/wayland"] = ui;
+    for (const std::string& backend : Backends()) t[backend] = ui;
     t["platform/registry"] = {"platform/core"};
     t["platform/ui"] = gfx;
     t["platform/host"] = ui;
@@ -59,11 +85,11 @@ const std::map<std::string, std::set<std::string>>& Allowed() {
 // that may share it: the viewer's counterpart, or a second layer that ties
 // the device to the same machine.
 struct ThirdParty {
-  std::string_view prefix;
-  std::string_view module;
-  std::array<std::string_view, 2> otherModules;
+  std::string prefix;
+  std::string module;
+  std::array<std::string, 2> otherModules;
 };
-constexpr ThirdParty kThirdParty[] = {
+const ThirdParty kShared[] = {
     {"SDL", "platform/host", {"viewer/window"}},
     {"png.h", "platform/ui", {"viewer/protocol"}},
     {"sqlite3", "platform/registry", {}},
@@ -74,17 +100,29 @@ constexpr ThirdParty kThirdParty[] = {
     // The names of keys, which every backend speaks: constants only.
     {"X11/keysym.h", "platform/ui", {"platform/xdisplay", "platform/host"}},
     {"X11/", "platform/xdisplay", {"platform/host"}},
-    {"wayland-", "platform/wayland", {}},
-    {"xkbcommon/", "platform/wayland", {}},
     {"boost", "", {"viewer/web"}},
 };
+
+// The shared ones, then those a backend's folder names its own
+// ("prefix=backend"), which no other module may include.
+const std::vector<ThirdParty>& ThirdParties() {
+  static const std::vector<ThirdParty> all = [] {
+    std::vector<ThirdParty> found(std::begin(kShared), std::end(kShared));
+    for (const std::string& item : Items(LUMIVUE_BACKEND_HEADERS)) {
+      const std::size_t equals = item.find('=');
+      found.push_back({item.substr(0, equals), "platform/" + item.substr(equals + 1), {}});
+    }
+    return found;
+  }();
+  return all;
+}
 
 // The program's own files (its entry point and what it keeps beside it) are
 // the only ones that may reach the layers that tie the device to the machine:
 // the host and the served displays.
 constexpr std::string_view kProgram = "src/app/server_main";
 bool OnlyForTheProgram(std::string_view module) {
-  return module == "platform/host" || module == "platform/xdisplay" || module == "platform/wayland";
+  return module == "platform/host" || std::find(Backends().begin(), Backends().end(), module) != Backends().end();
 }
 
 // Joins pieces without operator+ chains, which GCC 12 misreads as overlapping copies.
@@ -112,10 +150,10 @@ std::string CheckQuoted(std::string_view path, const std::string& from, std::str
 }
 
 std::string CheckAngled(const std::string& from, std::string_view name) {
-  for (const ThirdParty& library : kThirdParty) {
+  for (const ThirdParty& library : ThirdParties()) {
     if (!name.starts_with(library.prefix)) continue;
     if (from == library.module) return {};
-    for (std::string_view other : library.otherModules) {
+    for (const std::string& other : library.otherModules) {
       if (!other.empty() && from == other) return {};
     }
     return Text({"<", name, "> belongs to ", library.module.empty() ? library.otherModules[0] : library.module,

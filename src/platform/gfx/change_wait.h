@@ -44,8 +44,7 @@ class ChangeSignal {
   void notify();
   // Until `count` is no longer `since`, `wakeFd` is readable, or `deadline`;
   // the count then.
-  std::uint64_t wait(const std::atomic<std::uint64_t>& count, std::uint64_t since, int wakeFd,
-                     ChangeDeadline deadline);
+  std::uint64_t wait(const std::atomic<std::uint64_t>& count, std::uint64_t since, int wakeFd, ChangeDeadline deadline);
 
  private:
   std::mutex m_mutex;

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -56,6 +57,38 @@ bool parseListenAddress(const std::string& text, std::uint32_t& address) {
   return true;
 }
 
+// The real screens that can be served in the device's place, one row each.
+// A name is optional (a name never starts with '-').
+struct ServedScreenOption {
+  std::string_view option;
+  std::string_view nameUsage;             // what follows the option in --help
+  std::string_view usage;                 // its lines in --help, from the column of descriptions
+  bool (*validName)(const std::string&);  // null: any name
+  std::string_view expected;              // what a bad name is told it should be
+};
+
+bool isXDisplayName(const std::string& name) { return name.find(':') != std::string::npos; }
+
+constexpr ServedScreenOption kServedScreens[] = {
+    {"--display", "[:N]",
+     "serve the X display :N (alone: $DISPLAY) in place of the device's screen,\n"
+     "                       worked by the viewer's input; listens on 127.0.0.1 unless --listen says otherwise;\n"
+     "                       the device's own screen shows in a window on that display (scale 1)\n",
+     isXDisplayName, "an X display such as :1"},
+    {"--wayland", "[SOCKET]",
+     "serve the output of the wlroots compositor (sway, Hyprland, river, labwc) at\n"
+     "                       SOCKET (alone: $WAYLAND_DISPLAY) in place of the device's screen, worked by the\n"
+     "                       viewer's input; listens on 127.0.0.1 unless --listen says otherwise\n",
+     nullptr, ""},
+};
+
+const ServedScreenOption* servedScreenOption(const std::string& name) {
+  for (const ServedScreenOption& row : kServedScreens) {
+    if (row.option == name) return &row;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::string defaultHomeDirectory() {
@@ -67,26 +100,29 @@ std::string defaultHomeDirectory() {
 }
 
 std::string deviceOptionsUsage() {
-  return "usage: lumivue-server [options]\n"
-         "options:\n"
-         "  --help               this list\n"
-         "  --screen WxHxBPP     screen geometry and depth (default 240x320x16; BPP 8, 16, 24 or 32)\n"
-         "  --dpi N              the screen's dots per inch, 48 to 768 (default: the largest, from 96, at which\n"
-         "                       the upright 240x320 dialogs fit: 192 for 480x640, 324 for 1920x1080)\n"
-         "  --port N             port the device listens on (default 1024)\n"
-         "  --listen ADDR        local address the device listens on (default: every address;\n"
-         "                       127.0.0.1 with --loopback-only)\n"
-         "  --home DIR           the device's state folder (default under the XDG data home)\n"
-         "  --wallpaper FILE     a PNG shown as the desktop\n"
-         "  --test-card          a test card as the desktop (colour bars, ramps, fine detail)\n"
-         "  --window             show the device's screen in a window\n"
-         "  --no-window          no device window, not even with --display\n"
-         "  --display [:N]       serve the X display :N (alone: $DISPLAY) in place of the device's screen,\n"
-         "                       worked by the viewer's input; listens on 127.0.0.1 unless --listen says otherwise;\n"
-         "                       the device's own screen shows in a window on that display (scale 1)\n"
-         "  --wayland [SOCKET]   serve the output of the wlroots compositor (sway, Hyprland, river, labwc) at\n"
-         "                       SOCKET (alone: $WAYLAND_DISPLAY) in place of the device's screen, worked by the\n"
-         "                       viewer's input; listens on 127.0.0.1 unless --listen says otherwise\n"
+  std::string usage =
+      "usage: lumivue-server [options]\n"
+      "options:\n"
+      "  --help               this list\n"
+      "  --screen WxHxBPP     screen geometry and depth (default 240x320x16; BPP 8, 16, 24 or 32)\n"
+      "  --dpi N              the screen's dots per inch, 48 to 768 (default: the largest, from 96, at which\n"
+      "                       the upright 240x320 dialogs fit: 192 for 480x640, 324 for 1920x1080)\n"
+      "  --port N             port the device listens on (default 1024)\n"
+      "  --listen ADDR        local address the device listens on (default: every address;\n"
+      "                       127.0.0.1 with --loopback-only)\n"
+      "  --home DIR           the device's state folder (default under the XDG data home)\n"
+      "  --wallpaper FILE     a PNG shown as the desktop\n"
+      "  --test-card          a test card as the desktop (colour bars, ramps, fine detail)\n"
+      "  --window             show the device's screen in a window\n"
+      "  --no-window          no device window, not even with --display\n";
+  // In the column where the other options' descriptions begin.
+  constexpr std::size_t kDescriptionColumn = 23;
+  for (const ServedScreenOption& row : kServedScreens) {
+    std::string line = "  " + std::string(row.option) + " " + std::string(row.nameUsage);
+    line.resize(std::max(kDescriptionColumn, line.size() + 1), ' ');
+    usage += line + std::string(row.usage);
+  }
+  return usage +
          "  --scale N            window pixels per device pixel, 1 to 8 (default: the largest that fits the desktop)\n"
          "  --loopback-only      listen on 127.0.0.1 only, and connect out only to loopback addresses\n"
          "  --send-timeout S     end a connection whose viewer takes no reply bytes for S seconds (default 20)\n"
@@ -178,22 +214,20 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
       options.window = true;
     } else if (name == "--no-window") {
       noWindow = true;
-    } else if (name == "--display") {
-      // The name is optional; a display name never starts with '-'.
-      std::string display;
+    } else if (const ServedScreenOption* served = servedScreenOption(name)) {
+      if (options.served && options.served->option != name) {
+        error = options.served->option + " and " + name + " both name the screen served; choose one";
+        return std::nullopt;
+      }
+      std::string screen;
       if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) {
-        display = arguments[++i];
-        if (display.find(':') == std::string::npos) {
-          error = "bad --display value '" + display + "' (an X display such as :1)";
+        screen = arguments[++i];
+        if (served->validName != nullptr && !served->validName(screen)) {
+          error = "bad " + name + " value '" + screen + "' (" + std::string(served->expected) + ")";
           return std::nullopt;
         }
       }
-      options.xDisplay = display;
-    } else if (name == "--wayland") {
-      // The socket is optional; a socket name never starts with '-'.
-      std::string socket;
-      if (i + 1 < arguments.size() && !arguments[i + 1].starts_with("-")) socket = arguments[++i];
-      options.waylandSocket = socket;
+      options.served = ServedScreen{name, screen};
     } else if (name == "--loopback-only") {
       options.config.outboundLoopbackOnly = true;
     } else {
@@ -209,19 +243,15 @@ std::optional<DeviceOptions> parseDeviceOptions(const std::vector<std::string>& 
     error = "--window and --no-window contradict each other; choose one";
     return std::nullopt;
   }
-  if (options.xDisplay && options.waylandSocket) {
-    error = "--display and --wayland both name the screen served; choose one";
-    return std::nullopt;
-  }
-  // The program's dialogs show on the display served, where the viewer sees
+  // The program's dialogs show on the X display served, where the viewer sees
   // and works them; a device pixel is a display pixel there.
-  if (options.xDisplay && !noWindow) {
+  if (options.served && options.served->option == "--display" && !noWindow) {
     options.window = true;
     if (!options.windowScale) options.windowScale = kMinWindowScale;
   }
   // A desktop is served to whoever reaches the port: only this machine, unless
   // the user names an address.
-  if ((options.xDisplay || options.waylandSocket) && !listenChosen) {
+  if (options.served && !listenChosen) {
     options.config.listenAddress = htonl(INADDR_LOOPBACK);
   }
   if (!dpiChosen) options.config.dpi = defaultDpi(options.screen.width, options.screen.height);

@@ -11,22 +11,24 @@
 
 namespace device {
 
+struct ServedScreen {
+  std::string option;  // "--display", "--wayland"
+  std::string name;    // ":1", "wayland-1"; empty: $DISPLAY, $WAYLAND_DISPLAY
+  friend bool operator==(const ServedScreen&, const ServedScreen&) = default;
+};
+
 struct DeviceOptions {
   ScreenMode screen;
   DeviceConfig config;
   std::string wallpaperPath;  // empty: the built-in desktop
   bool testCard = false;      // a test card as the desktop
   bool window = false;        // show the screen in a desktop window
-  // --display: the X display served in place of the device's screen; empty
-  // for $DISPLAY. The device then listens on loopback unless --listen says
-  // otherwise, and its window shows on that display at scale 1 unless
-  // --no-window or --scale says otherwise.
-  std::optional<std::string> xDisplay;
-  // --wayland: the wlroots compositor served in place of the device's screen,
-  // by its socket (a name in $XDG_RUNTIME_DIR or a path; empty for
-  // $WAYLAND_DISPLAY). The device then listens on loopback unless --listen
-  // says otherwise.
-  std::optional<std::string> waylandSocket;
+  // A real screen served in place of the device's (--display, --wayland):
+  // the option that chose it and what it named, empty for the one the
+  // environment names. The device then listens on loopback unless --listen
+  // says otherwise. With --display the device's window shows on that display
+  // at scale 1, unless --no-window or --scale says otherwise.
+  std::optional<ServedScreen> served;
   // Window pixels per device pixel; unset: as large as fits the desktop.
   std::optional<int> windowScale;
   bool help = false;  // --help: list the options and start nothing

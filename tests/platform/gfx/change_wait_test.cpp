@@ -65,9 +65,8 @@ TEST(WaitForSourceTest, NothingSentEndsAtTheDeadline) {
 class ChangeSignalTest : public ::testing::Test {
  protected:
   std::future<std::uint64_t> waitLater(std::chrono::steady_clock::duration bound = 1h) {
-    return std::async(std::launch::async, [this, bound] {
-      return m_signal.wait(m_count, kStart, m_wake.readEnd(), Clock::now() + bound);
-    });
+    return std::async(std::launch::async,
+                      [this, bound] { return m_signal.wait(m_count, kStart, m_wake.readEnd(), Clock::now() + bound); });
   }
   // The count the wait returned, which must come by itself: a wait that a
   // fault left going fails the test and is ended through the wake pipe.

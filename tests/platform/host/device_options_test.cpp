@@ -82,7 +82,9 @@ TEST(DeviceOptionsTest, WhichXDisplayIsServed) {
     std::string error;
     auto options = device::parseDeviceOptions(c.arguments, error);
     ASSERT_TRUE(options) << error;
-    EXPECT_EQ(options->xDisplay, c.display) << ::testing::PrintToString(c.arguments);
+    const std::optional<device::ServedScreen> served =
+        c.display ? std::optional(device::ServedScreen{"--display", *c.display}) : std::nullopt;
+    EXPECT_EQ(options->served, served) << ::testing::PrintToString(c.arguments);
     EXPECT_EQ(options->window, c.window) << ::testing::PrintToString(c.arguments);
   }
 }
@@ -104,9 +106,10 @@ TEST(DeviceOptionsTest, WhichWaylandCompositorIsServed) {
     std::string error;
     auto options = device::parseDeviceOptions(c.arguments, error);
     ASSERT_TRUE(options) << error;
-    EXPECT_EQ(options->waylandSocket, c.socket) << ::testing::PrintToString(c.arguments);
+    const std::optional<device::ServedScreen> served =
+        c.socket ? std::optional(device::ServedScreen{"--wayland", *c.socket}) : std::nullopt;
+    EXPECT_EQ(options->served, served) << ::testing::PrintToString(c.arguments);
     EXPECT_EQ(options->window, c.window) << ::testing::PrintToString(c.arguments);
-    EXPECT_FALSE(options->xDisplay);
   }
 }
 
@@ -228,11 +231,25 @@ TEST(DeviceOptionsTest, BadArgumentsAreRefusedWithAReason) {
       {"--display", "1"},  // not a display name
       {"--window", "--no-window"},
       {"--display", ":1", "--wayland"},  // two screens served
+      {"--wayland", "--display"},
   };
   for (const auto& arguments : bad) {
     std::string error;
     EXPECT_FALSE(device::parseDeviceOptions(arguments, error)) << arguments[0];
     EXPECT_FALSE(error.empty());
+  }
+}
+
+// Each screen that can be served has its line in the help, its description
+// in the column of the others.
+TEST(DeviceOptionsTest, TheHelpListsEveryScreenThatCanBeServed) {
+  const std::string usage = device::deviceOptionsUsage();
+  const std::size_t column = usage.find("this list") - usage.rfind('\n', usage.find("this list")) - 1;
+  for (const std::string line : {"  --display [:N]", "  --wayland [SOCKET]"}) {
+    const std::size_t at = usage.find("\n" + line + " ");
+    ASSERT_NE(at, std::string::npos) << line;
+    const std::size_t description = usage.find_first_not_of(' ', at + 1 + line.size());
+    EXPECT_EQ(description - at - 1, column) << line;
   }
 }
 
