@@ -81,6 +81,22 @@ class XDisplayScreenTest : public ::testing::Test {
     EXPECT_TRUE(screen) << error;
     return screen;
   }
+
+  // A display of the test's own, the screen on it and a client that draws
+  // on it; all null when any of them does not start.
+  struct Drawn {
+    std::unique_ptr<XvfbServer> server;
+    std::unique_ptr<XDisplayScreen> screen;
+    std::unique_ptr<XPainter> painter;
+  };
+  static Drawn StartDrawn() {
+    Drawn drawn;
+    drawn.server = Start();
+    if (drawn.server) drawn.screen = Open(*drawn.server);
+    if (drawn.screen) drawn.painter = std::make_unique<XPainter>(drawn.server->display());
+    if (!drawn.painter || !drawn.painter->connected()) return {};
+    return drawn;
+  }
 };
 
 TEST_F(XDisplayScreenTest, ServesThePixelsAnotherClientDrew) {
@@ -123,12 +139,10 @@ TEST_F(XDisplayScreenTest, ServesThePixelsAnotherClientDrew) {
 }
 
 TEST_F(XDisplayScreenTest, FollowsTheDamageAndFetchesOnlyWhatChanged) {
-  const auto server = Start();
-  ASSERT_TRUE(server);
-  const auto screen = Open(*server);
-  ASSERT_TRUE(screen);
-  XPainter painter(server->display());
-  ASSERT_TRUE(painter.connected());
+  const Drawn drawn = StartDrawn();
+  ASSERT_TRUE(drawn.painter);
+  XDisplayScreen* const screen = drawn.screen.get();
+  XPainter& painter = *drawn.painter;
   EXPECT_EQ(screen->pixel(0, 0), Rgb{}) << "the first read fetches the whole screen";
   EXPECT_EQ(screen->imageRequests(), 1U);
 
@@ -153,12 +167,10 @@ TEST_F(XDisplayScreenTest, FollowsTheDamageAndFetchesOnlyWhatChanged) {
 // A viewer waits for the next change rather than asking again: the wait ends
 // on the display's report of it, without anybody else looking.
 TEST_F(XDisplayScreenTest, AWaitForAChangeEndsWhenTheDisplayReportsIt) {
-  const auto server = Start();
-  ASSERT_TRUE(server);
-  const auto screen = Open(*server);
-  ASSERT_TRUE(screen);
-  XPainter painter(server->display());
-  ASSERT_TRUE(painter.connected());
+  const Drawn drawn = StartDrawn();
+  ASSERT_TRUE(drawn.painter);
+  XDisplayScreen* const screen = drawn.screen.get();
+  XPainter& painter = *drawn.painter;
   const std::uint64_t before = screen->generation();
   test_support::ChangeWaitThread wait(*screen, before);
   painter.fill(10, 5, 20, 8, kRed);
@@ -170,12 +182,10 @@ TEST_F(XDisplayScreenTest, AWaitForAChangeEndsWhenTheDisplayReportsIt) {
 }
 
 TEST_F(XDisplayScreenTest, ManyDamagedAreasAreFetchedAsTheWholeScreen) {
-  const auto server = Start();
-  ASSERT_TRUE(server);
-  const auto screen = Open(*server);
-  ASSERT_TRUE(screen);
-  XPainter painter(server->display());
-  ASSERT_TRUE(painter.connected());
+  const Drawn drawn = StartDrawn();
+  ASSERT_TRUE(drawn.painter);
+  XDisplayScreen* const screen = drawn.screen.get();
+  XPainter& painter = *drawn.painter;
   screen->pixel(0, 0);
   const std::uint64_t start = screen->generation();
   const std::uint64_t requests = screen->imageRequests();
