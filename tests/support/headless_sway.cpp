@@ -100,18 +100,32 @@ std::string LogPath(const std::string& runtimeDir) { return runtimeDir + "/sway.
 bool HeadlessSway::installed() { return !ProgramOnPath("sway").empty(); }
 
 std::unique_ptr<HeadlessSway> HeadlessSway::start(const SwayOptions& options, std::string& error) {
-  const std::string sway = ProgramOnPath("sway");
-  if (sway.empty()) {
-    error = "no sway on the PATH";
-    return nullptr;
-  }
   std::string pattern = (std::filesystem::temp_directory_path() / "lumivue-sway-XXXXXX").string();
   if (::mkdtemp(pattern.data()) == nullptr) {
     error = "cannot make a runtime folder for sway";
     return nullptr;
   }
   std::unique_ptr<HeadlessSway> compositor(new HeadlessSway(pattern));
-  const std::string& folder = compositor->m_runtimeDir;
+  if (!compositor->launch(options, error)) return nullptr;
+  return compositor;
+}
+
+bool HeadlessSway::restart(const SwayOptions& options, std::string& error) {
+  stop();
+  // A sway ended before it could clean up leaves its IPC socket behind, and
+  // the next one would then listen elsewhere rather than take that path.
+  std::error_code ignored;
+  std::filesystem::remove(IpcSocket(m_runtimeDir), ignored);
+  return launch(options, error);
+}
+
+bool HeadlessSway::launch(const SwayOptions& options, std::string& error) {
+  const std::string sway = ProgramOnPath("sway");
+  if (sway.empty()) {
+    error = "no sway on the PATH";
+    return false;
+  }
+  const std::string& folder = m_runtimeDir;
   const std::string configPath = folder + "/config";
   std::ofstream(configPath) << Config(options);
 
@@ -120,15 +134,15 @@ std::unique_ptr<HeadlessSway> HeadlessSway::start(const SwayOptions& options, st
   std::vector<std::string> arguments;
   if (::geteuid() == 0) {
     Unprivileged user;
-    if (!FindUnprivileged(user, error)) return nullptr;
+    if (!FindUnprivileged(user, error)) return false;
     program = ProgramOnPath("setpriv");
     if (program.empty()) {
       error = "running as root, and there is no setpriv (util-linux) to start sway as nobody";
-      return nullptr;
+      return false;
     }
     if (::chown(folder.c_str(), user.uid, user.gid) != 0 || ::chown(configPath.c_str(), user.uid, user.gid) != 0) {
       error = "cannot give the runtime folder to nobody";
-      return nullptr;
+      return false;
     }
     arguments = {
         "setpriv", "--reuid=" + std::to_string(user.uid), "--regid=" + std::to_string(user.gid), "--clear-groups", "--",
@@ -175,9 +189,9 @@ std::unique_ptr<HeadlessSway> HeadlessSway::start(const SwayOptions& options, st
   if (log >= 0) ::close(log);
   if (pid < 0) {
     error = "cannot fork for sway";
-    return nullptr;
+    return false;
   }
-  compositor->m_pid = pid;
+  m_pid = pid;
 
   std::string socket;
   bool ended = false;
@@ -189,16 +203,16 @@ std::unique_ptr<HeadlessSway> HeadlessSway::start(const SwayOptions& options, st
         return !socket.empty() && Accepts(socket);
       },
       kStartBound);
-  if (ended) compositor->m_pid = -1;  // reaped already
+  if (ended) m_pid = -1;  // reaped already
   if (!up || ended) {
-    compositor->stop();
+    stop();
     error = (ended ? std::string("sway ended before it took a connection")
                    : "sway took no connection within " + std::to_string(kStartBound.count()) + " s") +
             "; it said:\n" + Tail(logPath);
-    return nullptr;
+    return false;
   }
-  compositor->m_socketPath = socket;
-  return compositor;
+  m_socketPath = socket;
+  return true;
 }
 
 HeadlessSway::~HeadlessSway() {

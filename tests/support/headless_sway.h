@@ -47,9 +47,15 @@ class HeadlessSway {
   // Stops sway now (as the compositor going away); the folder stays until the
   // object goes. False when it did not end when asked and was killed.
   bool stop();
+  // Stops sway if it runs, then starts it again in the same folder with
+  // `options` (a compositor started again): it takes the same socket name,
+  // which its predecessor left free. False, with `error` set, as start().
+  bool restart(const SwayOptions& options, std::string& error);
 
  private:
   HeadlessSway(std::string runtimeDir) : m_runtimeDir(std::move(runtimeDir)) {}
+  // Starts sway in the folder and waits until its socket takes a connection.
+  bool launch(const SwayOptions& options, std::string& error);
 
   std::string m_runtimeDir;
   std::string m_socketPath;

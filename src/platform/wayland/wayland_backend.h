@@ -1,15 +1,18 @@
 // A wlroots compositor's output served in the device's place: its pixels, and
 // its keyboard and pointer worked by the viewer through virtual devices (the
 // viewer's window events are the pointer's; characters are typed). A
-// compositor that goes away is reported, and its last picture stays served.
+// compositor that goes away is reported, and its last picture is served
+// while the backend connects to the same socket again (with the device's
+// retry delays); when one is back there, at whatever size, it is served and
+// worked again.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "platform/ui/backend.h"
+#include "platform/ui/reconnecting_watcher.h"
 #include "platform/wayland/wayland_input.h"
 #include "platform/wayland/wayland_screen.h"
 
@@ -23,7 +26,6 @@ class WaylandBackend final : public Backend, private ServedInput {
   // which `watchOnly` tells and `reporter` is told. The reporter is called
   // from the backend's own thread, until the backend goes.
   static std::unique_ptr<WaylandBackend> open(std::string_view socket, Reporter reporter, std::string& error);
-  ~WaylandBackend() override;
 
   CaptureSource& capture() override { return *m_screen; }
   ServedInput& input() override { return *this; }
@@ -41,9 +43,8 @@ class WaylandBackend final : public Backend, private ServedInput {
 
   std::unique_ptr<WaylandScreen> m_screen;
   std::unique_ptr<WaylandInput> m_input;  // null: the output can only be watched
-  Reporter m_report;
-  int m_wake = -1;  // readable once the watcher is to end
-  std::thread m_watcher;
+  // Declared last, so that it ends before what it reconnects goes.
+  ReconnectingWatcher m_watcher;
 };
 
 }  // namespace device

@@ -173,7 +173,16 @@ std::unique_ptr<WaylandInput> WaylandInput::open(std::string_view socket, std::s
   return std::unique_ptr<WaylandInput>(new WaylandInput(std::move(connection)));
 }
 
-WaylandInput::WaylandInput(std::unique_ptr<Connection> connection) : m_connection(std::move(connection)) {}
+bool WaylandInput::reconnect(std::string& error) {
+  std::unique_ptr<Connection> connection = connect(m_name, error);
+  if (!connection) return false;
+  std::lock_guard lock(m_mutex);
+  m_connection.swap(connection);
+  return true;
+}
+
+WaylandInput::WaylandInput(std::unique_ptr<Connection> connection)
+    : m_name(connection->wayland->name()), m_connection(std::move(connection)) {}
 
 WaylandInput::~WaylandInput() = default;
 

@@ -39,12 +39,18 @@ class WaylandInput {
   // Returns once the compositor has taken everything sent before; false when
   // `timeout` passed first or the connection is gone.
   bool sync(std::chrono::milliseconds timeout);
+  // Connects to the compositor at the same socket again and works it from
+  // now on (one that went away and came back), with no key held; false,
+  // with `error` set as open() sets it, when it cannot. Until then what is
+  // sent to a compositor that went away is dropped.
+  bool reconnect(std::string& error);
 
  private:
   struct Connection;
   explicit WaylandInput(std::unique_ptr<Connection> connection);
   static std::unique_ptr<Connection> connect(std::string_view socket, std::string& error);
 
+  const std::string m_name;
   std::mutex m_mutex;  // one call at a time
   std::unique_ptr<Connection> m_connection;
 };

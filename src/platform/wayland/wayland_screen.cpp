@@ -54,6 +54,16 @@ bool WaylandScreen::waitUntilLost(int wakeFd) const {
   }
 }
 
+bool WaylandScreen::reconnect(std::string& error) {
+  std::unique_ptr<WaylandOutputCapture> capture = WaylandOutputCapture::open(m_name, error);
+  if (!capture) return false;
+  std::unique_lock lock(m_mutex);
+  m_noReaders.wait(lock, [this] { return m_readers == 0; });
+  m_capture.swap(capture);
+  takeSize();
+  return true;
+}
+
 std::uint64_t WaylandScreen::copies() const {
   std::lock_guard lock(m_mutex);
   return m_capture->copies();

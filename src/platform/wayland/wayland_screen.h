@@ -12,7 +12,10 @@
 // lock the count belongs to the pixels seen. An output that changes size is
 // taken at its new size between two readers, as a change of the whole screen.
 //
-// A compositor that goes away leaves its last picture served, unchanged.
+// A compositor that goes away leaves its last picture served, unchanged,
+// until reconnect() finds one at the same socket again, possibly with an
+// output of another size: the screen takes it between two readers and
+// counts a change of the whole of it.
 #pragma once
 
 #include <array>
@@ -55,11 +58,16 @@ class WaylandScreen final : public CaptureSource {
   std::vector<RECT> changedSince(std::uint64_t generation) const override;
   std::uint64_t waitForChange(std::uint64_t generation, int wakeFd, ChangeDeadline deadline) override;
 
-  // The socket, as given or as $WAYLAND_DISPLAY named it.
+  // The socket, as given or as $WAYLAND_DISPLAY named it at open().
   const std::string& socketName() const { return m_name; }
   // Returns true once the compositor is gone (its connection closed), false
-  // as soon as `wakeFd` is readable.
+  // as soon as `wakeFd` is readable. One caller at a time, the one that
+  // reconnects.
   bool waitUntilLost(int wakeFd) const;
+  // Connects to the compositor at the same socket again and serves its
+  // output from now on; false, with `error` set as open() sets it, when it
+  // cannot.
+  bool reconnect(std::string& error);
   // Copies of the output taken so far.
   std::uint64_t copies() const;
 
@@ -70,7 +78,7 @@ class WaylandScreen final : public CaptureSource {
   // With m_mutex held and no reader: serves the capture's frame at its size.
   void takeSize() const;
 
-  const std::unique_ptr<WaylandOutputCapture> m_capture;
+  std::unique_ptr<WaylandOutputCapture> m_capture;  // replaced only while there is no reader
   const std::string m_name;
   // Read without the lock (the frame pipeline asks before it locks); written
   // with it, while there is no reader.

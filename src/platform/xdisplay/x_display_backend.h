@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "platform/ui/backend.h"
+#include "platform/ui/reconnecting_watcher.h"
 #include "platform/xdisplay/x_display_input.h"
 #include "platform/xdisplay/x_display_screen.h"
 
@@ -25,7 +25,6 @@ class XDisplayBackend final : public Backend, private ServedInput {
   // `reporter` is told. The reporter is called from the backend's own
   // thread, until the backend goes.
   static std::unique_ptr<XDisplayBackend> open(std::string_view displayName, Reporter reporter, std::string& error);
-  ~XDisplayBackend() override;
 
   CaptureSource& capture() override { return *m_screen; }
   ServedInput& input() override { return *this; }
@@ -41,18 +40,10 @@ class XDisplayBackend final : public Backend, private ServedInput {
   bool type(char16_t character) override;
   bool waitUntilHandled(std::chrono::milliseconds timeout) override;
 
-  // The watcher's thread: waits for the display to go, then brings it back.
-  void watch();
-  // Until it connects (true) or the watcher is told to end (false).
-  bool reconnect();
-  // Sleeps for `delay`; false when the watcher is told to end meanwhile.
-  bool pause(std::chrono::milliseconds delay) const;
-
   std::unique_ptr<XDisplayScreen> m_screen;
   std::unique_ptr<XDisplayInput> m_input;  // null: the display can only be watched
-  Reporter m_report;
-  int m_wake = -1;  // readable once the watcher is to end
-  std::thread m_watcher;
+  // Declared last, so that it ends before what it reconnects goes.
+  ReconnectingWatcher m_watcher;
 };
 
 }  // namespace device

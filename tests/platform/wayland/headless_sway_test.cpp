@@ -9,10 +9,12 @@
 #include <filesystem>
 
 #include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_screen.h"
 
 namespace {
 
 using device::WaylandConnection;
+using device::WaylandScreen;
 using test_support::HeadlessSway;
 
 class HeadlessSwayTest : public ::testing::Test {
@@ -54,6 +56,26 @@ TEST_F(HeadlessSwayTest, EndsItsProcessAndRemovesItsFolder) {
   // Reaped, not only asked to end: no process has the number any more.
   EXPECT_EQ(::kill(pid, 0), -1);
   EXPECT_EQ(errno, ESRCH);
+}
+
+// A compositor started again in the same folder, as one that went away and
+// came back: the same socket, another process, at the size asked for now.
+TEST_F(HeadlessSwayTest, StartsAgainOnTheSameSocket) {
+  std::string error;
+  auto sway = HeadlessSway::start({160, 120, ""}, error);
+  ASSERT_TRUE(sway) << error;
+  const std::string socket = sway->socketPath();
+  const pid_t first = sway->pid();
+  EXPECT_TRUE(sway->stop()) << sway->log();
+
+  ASSERT_TRUE(sway->restart({200, 150, ""}, error)) << error;
+  EXPECT_EQ(sway->socketPath(), socket);
+  EXPECT_NE(sway->pid(), first);
+  const auto screen = WaylandScreen::open(socket, error);
+  ASSERT_TRUE(screen) << error;
+  EXPECT_EQ(screen->width(), 200);
+  EXPECT_EQ(screen->height(), 150);
+  EXPECT_TRUE(sway->command("nop", error)) << error;
 }
 
 }  // namespace

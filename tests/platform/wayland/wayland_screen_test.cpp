@@ -308,6 +308,62 @@ TEST_F(WaylandScreenTest, ACompositorThatGoesAwayLeavesItsLastPicture) {
   EXPECT_TRUE(screen->changedSince(last).empty());
 }
 
+// Until a compositor is back at the socket, reconnecting fails with the
+// reason opening would give; once one is, its output is served at its size,
+// counted as a change of the whole of it, and its changes are waited for.
+TEST_F(WaylandScreenTest, ACompositorStartedAgainOnTheSameSocketIsServedAtItsSize) {
+  auto sway = Start(160, 120);
+  ASSERT_TRUE(sway);
+  const std::string socket = sway->socketPath();
+  const auto screen = Open(*sway);
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(Shows(*screen, kBackground));
+  EXPECT_TRUE(sway->stop()) << sway->log();
+  const int wake = ::eventfd(0, EFD_CLOEXEC);
+  ASSERT_GE(wake, 0);
+  EXPECT_TRUE(screen->waitUntilLost(wake));
+  ::close(wake);
+  const std::uint64_t lost = screen->generation();
+
+  std::string error;
+  EXPECT_FALSE(screen->reconnect(error));
+  EXPECT_EQ(error, "cannot connect to the Wayland compositor at " + socket +
+                       " (no such socket, or it refused the connection)");
+  EXPECT_EQ(screen->pixel(159, 119), kBackground);
+  EXPECT_EQ(screen->generation(), lost);
+
+  // Nothing draws on the new output but sway itself, once: the change
+  // counted is the reconnection's alone.
+  ASSERT_TRUE(sway->restart({200, 150, ""}, error)) << error;
+  ASSERT_EQ(sway->socketPath(), socket) << "the compositor started again took another socket";
+  ASSERT_TRUE(screen->reconnect(error)) << error;
+  EXPECT_EQ(screen->socketName(), socket);
+  EXPECT_EQ(screen->width(), 200);
+  EXPECT_EQ(screen->height(), 150);
+  EXPECT_EQ(Boxes(screen->changedSince(lost)), std::vector<Box>({{0, 0, 200, 150}}));
+  {
+    const device::ReadLock lock(*screen);
+    EXPECT_EQ(lock.view().width, 200);
+    EXPECT_EQ(lock.view().height, 150);
+  }
+  // The pixels are those a screen opened on it now serves.
+  const auto fresh = Open(*sway);
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh->pixel(199, 149), kBackground);
+  for (const POINT p : {POINT{0, 0}, POINT{100, 75}, POINT{199, 149}}) {
+    EXPECT_EQ(screen->pixel(p.x, p.y), fresh->pixel(p.x, p.y)) << p.x << "," << p.y;
+  }
+
+  // A viewer's wait for a change watches the new compositor.
+  const std::uint64_t back = screen->generation();
+  test_support::ChangeWaitThread wait(*screen, back);
+  ASSERT_TRUE(sway->command("output HEADLESS-1 bg " + Hex(kRed) + " solid_color", error)) << error;
+  std::uint64_t count = 0;
+  ASSERT_TRUE(wait.endsByItself(count));
+  EXPECT_GT(count, back);
+  EXPECT_TRUE(Shows(*screen, kRed));
+}
+
 TEST_F(WaylandScreenTest, WaitingForTheLossEndsWhenWoken) {
   const auto sway = Start();
   ASSERT_TRUE(sway);
