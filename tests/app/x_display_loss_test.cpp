@@ -60,7 +60,8 @@ client::RgbaImage Frame(client::Connection& connection) {
 TEST_P(XDisplayLossTest, TheDeviceServesTheLastPictureThenTheDisplayStartedAgainAtItsNewSize) {
   if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup.sh installs it)";
   std::string error;
-  std::unique_ptr<XvfbServer> display = XvfbServer::start({320, 240, 24, {}, {}}, error);
+  // Started again on the same number below, which no other test may take meanwhile.
+  std::unique_ptr<XvfbServer> display = XvfbServer::startApart({320, 240, 24, {}, {}}, error);
   ASSERT_TRUE(display) << error;
   const std::string name = display->display();
 

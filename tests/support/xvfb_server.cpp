@@ -103,6 +103,21 @@ std::unique_ptr<XvfbServer> XvfbServer::start(const XvfbOptions& options, std::s
   return std::unique_ptr<XvfbServer>(new XvfbServer(pid, ":" + number));
 }
 
+std::unique_ptr<XvfbServer> XvfbServer::startApart(XvfbOptions options, std::string& error) {
+  // Xvfb takes a free number counting up from 0; these start well above the
+  // few that tests running at once take, spread by process so that two
+  // tests apart seldom try the same one. A number in use ends Xvfb at once.
+  constexpr int kFirst = 400;
+  constexpr int kSpread = 400;
+  constexpr int kTries = 20;
+  const int base = kFirst + static_cast<int>(::getpid() % kSpread);
+  for (int i = 0; i < kTries; ++i) {
+    options.display = ":" + std::to_string(base + i);
+    if (auto server = start(options, error)) return server;
+  }
+  return nullptr;
+}
+
 XvfbServer::~XvfbServer() { StopChild(m_pid, kStopBound); }
 
 }  // namespace test_support

@@ -24,6 +24,10 @@ class XvfbServer {
   static bool installed();
   // Null, with `error` set, when it did not start or named no display in time.
   static std::unique_ptr<XvfbServer> start(const XvfbOptions& options, std::string& error);
+  // As start(), on a display number away from those a free one is taken
+  // from: a test that stops the display and starts it again on the same
+  // number then finds it still free, whatever other tests start meanwhile.
+  static std::unique_ptr<XvfbServer> startApart(XvfbOptions options, std::string& error);
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;

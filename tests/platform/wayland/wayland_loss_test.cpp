@@ -80,9 +80,12 @@ TEST(WaylandLossTest, TheDeviceServesTheLastPictureThenTheCompositorStartedAgain
   const client::ScreenInfo lost = viewer.screenInfo();
   EXPECT_EQ(lost.width, 320);
   EXPECT_EQ(lost.height, 240);
+  // The compositor may still have drawn the cursor after `before`: what is
+  // served now is its last picture, and stays.
   const client::RgbaImage last = Frame(viewer);
   EXPECT_EQ(last.width, before.width);
-  EXPECT_EQ(last.pixels, before.pixels);
+  EXPECT_TRUE(ShowsBackground(last, kFirst));
+  EXPECT_EQ(Frame(viewer).pixels, last.pixels);
 
   ASSERT_TRUE(sway->restart({400, 300, Hex(kAgain)}, error)) << error;
   ASSERT_EQ(sway->socketPath(), socket) << "the compositor started again took another socket";
