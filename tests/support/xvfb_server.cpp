@@ -54,6 +54,13 @@ std::string ReadDisplayNumber(int fd) {
   return text.substr(0, text.find('\n'));
 }
 
+// ":N".
+std::string DisplayName(int number) {
+  std::string name = std::to_string(number);
+  name.insert(name.begin(), ':');
+  return name;
+}
+
 }  // namespace
 
 bool XvfbServer::installed() { return !ProgramOnPath("Xvfb").empty(); }
@@ -112,7 +119,7 @@ std::unique_ptr<XvfbServer> XvfbServer::startApart(XvfbOptions options, std::str
   constexpr int kTries = 20;
   const int base = kFirst + static_cast<int>(::getpid() % kSpread);
   for (int i = 0; i < kTries; ++i) {
-    options.display = ":" + std::to_string(base + i);
+    options.display = DisplayName(base + i);
     if (auto server = start(options, error)) return server;
   }
   return nullptr;
