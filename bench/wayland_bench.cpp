@@ -463,8 +463,6 @@ void BM_WaylandVncIdle(benchmark::State& state) {
   }
 }
 
-// The output sizes, each with a button-sized change and a change of the
-// whole output.
 // The compositor alone with the still window, for what it costs before any
 // server comes.
 void BM_WaylandIdleAlone(benchmark::State& state) {
@@ -478,6 +476,8 @@ void BM_WaylandIdleAlone(benchmark::State& state) {
   }
 }
 
+// The output sizes, each with a button-sized change and a change of the
+// whole output, at each pace.
 void UpdateSizes(benchmark::internal::Benchmark* benchmark, std::initializer_list<std::int64_t> paces) {
   for (const std::int64_t pace : paces) {
     benchmark->Args({1280, 720, 175, 40, pace})
