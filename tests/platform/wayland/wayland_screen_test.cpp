@@ -94,6 +94,15 @@ class WaylandScreenTest : public ::testing::Test {
         [&] { return screen.pixel(0, 0) == color && screen.pixel(screen.width() - 1, screen.height() - 1) == color; });
   }
 
+  // Stops the compositor and returns once the screen has seen it go.
+  static void StopAndSeeItGo(HeadlessSway& sway, const WaylandScreen& screen) {
+    EXPECT_TRUE(sway.stop()) << sway.log();
+    const int wake = ::eventfd(0, EFD_CLOEXEC);
+    ASSERT_GE(wake, 0);
+    EXPECT_TRUE(screen.waitUntilLost(wake));
+    ::close(wake);
+  }
+
   // A sway that draws nothing of its own, the screen on it, and a window
   // filling the output with kWindow, shown on the screen.
   struct Quiet {
@@ -293,12 +302,7 @@ TEST_F(WaylandScreenTest, ACompositorThatGoesAwayLeavesItsLastPicture) {
   const auto screen = Open(*sway);
   ASSERT_TRUE(screen);
   ASSERT_TRUE(Shows(*screen, kBackground));
-  EXPECT_TRUE(sway->stop()) << sway->log();
-
-  const int wake = ::eventfd(0, EFD_CLOEXEC);
-  ASSERT_GE(wake, 0);
-  EXPECT_TRUE(screen->waitUntilLost(wake));
-  ::close(wake);
+  StopAndSeeItGo(*sway, *screen);
   // What came before the end is taken; then nothing changes any more.
   const std::uint64_t last = screen->generation();
   for (int i = 0; i < 20; ++i) {
@@ -318,11 +322,7 @@ TEST_F(WaylandScreenTest, ACompositorStartedAgainOnTheSameSocketIsServedAtItsSiz
   const auto screen = Open(*sway);
   ASSERT_TRUE(screen);
   ASSERT_TRUE(Shows(*screen, kBackground));
-  EXPECT_TRUE(sway->stop()) << sway->log();
-  const int wake = ::eventfd(0, EFD_CLOEXEC);
-  ASSERT_GE(wake, 0);
-  EXPECT_TRUE(screen->waitUntilLost(wake));
-  ::close(wake);
+  StopAndSeeItGo(*sway, *screen);
   const std::uint64_t lost = screen->generation();
 
   std::string error;
