@@ -32,6 +32,15 @@ bool waitForSource(int sourceFd, int wakeFd, ChangeDeadline deadline) {
   }
 }
 
+bool waitForHangUp(int connectionFd, int wakeFd) {
+  pollfd watched[2] = {{connectionFd, POLLRDHUP, 0}, {wakeFd, POLLIN, 0}};
+  for (;;) {
+    if (::poll(watched, 2, -1) < 0) continue;
+    if (watched[1].revents != 0) return false;
+    if (watched[0].revents != 0) return true;
+  }
+}
+
 void ChangeSignal::notify() {
   std::lock_guard lock(m_mutex);
   const std::uint64_t one = 1;

@@ -20,6 +20,11 @@ using ChangeDeadline = std::chrono::steady_clock::time_point;
 // more comes from it.
 bool waitForSource(int sourceFd, int wakeFd, ChangeDeadline deadline);
 
+// Until the other end of `connectionFd` (a display server's) closes it
+// (true) or `wakeFd` is readable (false). What the connection carries does
+// not wake it.
+bool waitForHangUp(int connectionFd, int wakeFd);
+
 // The wait of a source whose changes come in on a connection of its own (a
 // display server's) and are counted when looked for: `look` takes what came
 // and returns the count and the connection's descriptor.

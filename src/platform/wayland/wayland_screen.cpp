@@ -1,7 +1,5 @@
 #include "platform/wayland/wayland_screen.h"
 
-#include <poll.h>
-
 #include <utility>
 
 #include "platform/gfx/system_palette.h"
@@ -44,15 +42,7 @@ void WaylandScreen::collect() const {
   for (const RECT& area : changed) m_history.add(area);
 }
 
-bool WaylandScreen::waitUntilLost(int wakeFd) const {
-  // The compositor closing its end is all that wakes this; its events do not.
-  pollfd watched[2] = {{m_capture->fd(), POLLRDHUP, 0}, {wakeFd, POLLIN, 0}};
-  for (;;) {
-    if (::poll(watched, 2, -1) < 0) continue;
-    if (watched[1].revents != 0) return false;
-    if (watched[0].revents != 0) return true;
-  }
-}
+bool WaylandScreen::waitUntilLost(int wakeFd) const { return waitForHangUp(m_capture->fd(), wakeFd); }
 
 bool WaylandScreen::reconnect(std::string& error) {
   std::unique_ptr<WaylandOutputCapture> capture = WaylandOutputCapture::open(m_name, error);

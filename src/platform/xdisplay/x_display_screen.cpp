@@ -1,7 +1,5 @@
 #include "platform/xdisplay/x_display_screen.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <utility>
 
@@ -125,14 +123,7 @@ void XDisplayScreen::take(std::unique_ptr<Display>& display) {
 }
 
 bool XDisplayScreen::waitUntilLost(int wakeFd) const {
-  // The display closing its end is all that wakes this; its reports do not.
-  pollfd watched[2] = {{xcb_get_file_descriptor(m_display->display.connection.get()), POLLRDHUP, 0},
-                       {wakeFd, POLLIN, 0}};
-  for (;;) {
-    if (::poll(watched, 2, -1) < 0) continue;
-    if (watched[1].revents != 0) return false;
-    if (watched[0].revents != 0) return true;
-  }
+  return waitForHangUp(xcb_get_file_descriptor(m_display->display.connection.get()), wakeFd);
 }
 
 bool XDisplayScreen::reconnect(std::string& error) {
